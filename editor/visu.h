@@ -1,0 +1,150 @@
+// The chart view: the chart document plus what the editor needs to show and
+// edit it (scale, scrolling, sheet widget, highlight, mouse-press record,
+// mode), and the sheet widget that forwards mouse events to it.
+#pragma once
+
+#include <FL/Fl_Widget.H>
+#include <FL/Fl_Window.H>
+
+#include "editor/vision_sheet.h"
+#include "model/znt_norm.h"
+
+class visusynccharts;
+
+// The widget that shows a chart view and forwards its mouse events.
+class OFL_feuille : public Fl_Widget {
+ public:
+  OFL_feuille(int x, int y, int w, int h, const char *label = nullptr);
+
+  void link(visusynccharts *view) { view_ = view; }
+  visusynccharts *linked_view() const { return view_; }
+
+  void draw() override;
+  int handle(int event) override;
+
+ private:
+  int last_x_;
+  int last_y_;
+  visusynccharts *view_ = nullptr;
+};
+
+// Text size for a scale (pixels per sheet unit); 0 means no text.
+int scale2font_size(int scale);
+
+// 1 when (px, py) lies on the segment (x1, y1)-(x2, y2) within tol pixels.
+int point_dans_segment(double px, double py, double x1, double y1, double x2, double y2,
+                       double tol);
+
+class visusynccharts : public znt_tpen_fichier {
+ public:
+  // Modes.
+  static const int mode_insert = 1;
+  static const int mode_edit = 2;
+  static const int mode_move = 3;
+  static const int mode_delete = 4;
+  // Highlight kinds.
+  static const int hl_none = 0;
+  static const int hl_star = 1;
+  static const int hl_transition = 2;
+  static const int hl_label = 3;
+
+  visusynccharts();
+  explicit visusynccharts(const znt_tpen_fichier &document);
+  visusynccharts(const visusynccharts &other);  // snapshot copy: no sheet
+  visusynccharts &operator=(const visusynccharts &) = delete;
+  ~visusynccharts() override;
+
+  // Life cycle and placement in a window.
+  void clear();
+  void fl_add_visusynccharts(Fl_Window *window, int x, int y, int w, int h, int value,
+                             int scale);
+  void fl_sup_visusynccharts();
+  void change_scale(int scale) { scale_ = scale; }
+  void change_mode(int mode) { mode_ = mode; }
+  void xforms_hslide(int offset) { hscroll_ = offset; }
+  void xforms_vslide(int offset) { vscroll_ = offset; }
+  void xforms_redraw(int scale);
+  int correct_initialisation();
+
+  // Saving and exports, each with the output path and the module name.
+  void sauve(const String &file_name, const String &module_name);
+  void export_xfig(const String &file_name, const String &module_name);
+  void export_ov(const String &file_name, const String &module_name);
+  void export_inkscape(const String &file_name, const String &module_name);
+
+  // Drawing.
+  void xforms_draw();
+  void step_xforms_draw(int star, int colour);
+  void step_xforms_undraw(int star);
+  void actions_xforms_draw(int star, int colour);
+  void trans_xforms_draw(int transition, int kind, int colour);
+  void cond_trans_xforms_draw(int transition, int colour);
+  void transp_xforms_draw(int transition, int colour);
+  void trans_xforms_undraw(int transition, int kind);
+  void cond_trans_xforms_undraw(int transition);
+  int step_xforms_highlight(int star, int x, int y);
+  int trans_xforms_highlight(int transition, int x, int y);
+  int cond_trans_xforms_highlight(int transition, int x, int y);
+  void xforms_unhighlight();
+
+  // Mouse gestures (window pixels) and the moves they make.
+  void push(int x, int y);
+  void release(int x, int y);
+  void motion(int x, int y);
+  void drag(int x, int y, int dx, int dy);
+  void step_xforms_move(int star, int x, int y);
+  void trans_xforms_move(int transition, int x, int y);
+  void cond_trans_xforms_move(int transition, int x, int y);
+
+  // Edit mode: open the star or transition dialog on an item and, when it is
+  // accepted, store the result and redraw.
+  void edit_star(int star);
+  void edit_transition(int transition);
+
+  // Declaration commands of the I/O and Types menus.
+  void inputs_handling();
+  void outputs_handling();
+  void locals_handling();
+  void progs_handling();
+  void functions_handling();
+  void constants_handling();
+  void variables_handling();
+  void pres_handling();
+  void sensors_handling();
+  void types_handling();
+
+  // View state.
+  int mon_echelle() const { return scale_; }
+  int mon_hscroll() const { return hscroll_; }
+  int mon_vscroll() const { return vscroll_; }
+  int mon_mode() const { return mode_; }
+  int highlight_kind() const { return highlight_kind_; }
+  int highlight_index() const { return highlight_index_; }
+  int press_kind() const { return press_kind_; }
+  int press_index() const { return press_index_; }
+  unsigned star_counter() const { return star_counter_; }
+  OFL_feuille *ma_feuille() const { return sheet_; }
+  Fl_Window *ma_fenetre() const { return window_; }
+  OFL_vision_sheet &ma_vision() { return vision_; }
+
+ private:
+  // Sheet origin in window pixels (sheet position less the scroll offsets).
+  double origin_x() const;
+  double origin_y() const;
+
+  unsigned background_ = 49;
+  int scale_ = 30;
+  int hscroll_ = 0;
+  int vscroll_ = 0;
+  OFL_feuille *sheet_ = nullptr;
+  Fl_Window *window_ = nullptr;
+  OFL_vision_sheet vision_;
+  int highlight_kind_ = 0;
+  int highlight_index_ = 0;
+  int press_kind_ = 0;
+  int press_index_ = 0;
+  int press_x_ = 0;
+  int press_y_ = 0;
+  int mode_ = 1;
+  unsigned star_counter_ = 0;
+};

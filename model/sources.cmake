@@ -1,0 +1,2 @@
+file(GLOB _model_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+list(APPEND ZENTIX_CORE_SOURCES ${_model_sources})

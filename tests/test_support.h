@@ -1,0 +1,81 @@
+// Small helpers shared by the tests: temporary folders, whole-file reads,
+// running the built binary.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// A fresh folder under /tmp, removed with its content at destruction.
+class TempDir {
+ public:
+  TempDir() {
+    char tmpl[] = "/tmp/zentix_test_XXXXXX";
+    char *p = mkdtemp(tmpl);
+    path_ = p ? p : "/tmp";
+  }
+  ~TempDir() {
+    std::string cmd = "rm -rf '" + path_ + "'";
+    if (std::system(cmd.c_str()) != 0) {
+    }
+  }
+  TempDir(const TempDir &) = delete;
+  TempDir &operator=(const TempDir &) = delete;
+  const std::string &path() const { return path_; }
+  std::string file(const std::string &name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline bool file_exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
+
+inline std::string read_file(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline void write_file(const std::string &path, const std::string &content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+inline std::vector<std::string> split_lines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+// Result of a shell command: exit status and what it wrote.
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs a shell command line in dir, capturing standard output and error.
+inline RunResult run_command(const std::string &command, const std::string &dir) {
+  RunResult r;
+  std::string out = dir + "/.stdout", err = dir + "/.stderr";
+  std::string full = "cd '" + dir + "' && " + command + " >'" + out + "' 2>'" + err + "'";
+  int raw = std::system(full.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = read_file(out);
+  r.err = read_file(err);
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+  return r;
+}
+
+}  // namespace test_support
