@@ -1,0 +1,66 @@
+// Loading a chart file: opens the chart and its log, runs the grammar and
+// hands back the document it built.
+#include <fstream>
+#include <iostream>
+
+#include "chartfile/parse_znt.h"
+#include "chartfile/znt_parser.h"
+
+namespace {
+
+class_znt_parser *current_parser = nullptr;
+
+// The steps shared by both loaders, after their first message.
+std::unique_ptr<znt_tpen_fichier> load(const String &path) {
+  std::ofstream log(path + ".log", std::ios::out | std::ios::trunc | std::ios::binary);
+  std::ifstream chart(path, std::ios::in | std::ios::binary);
+  // A path that opens but cannot be read (a directory) is no chart either;
+  // peek() finds it out before the scanner would end the process on it.
+  if (chart) chart.peek();
+  if (!chart && !chart.eof()) {
+    std::cerr << "FILE NOT FOUND !" << std::endl;
+    return nullptr;
+  }
+  chart.clear();
+  class_znt_parser parser(chart, log);
+  if (parser.parse(log, 1) != 0) {
+    std::cerr << "ERROR about loading file : " << path << std::endl;
+    return nullptr;
+  }
+  return parser.take_document();
+}
+
+}  // namespace
+
+class_znt_parser::class_znt_parser(std::istream &input, std::ostream &log)
+    : trace_flag_(0), log_(&log), scanner_(input, log), previous_(current_parser) {
+  current_parser = this;
+}
+
+class_znt_parser::~class_znt_parser() { current_parser = previous_; }
+
+int class_znt_parser::parse(std::ostream &log, int trace_flag) {
+  log_ = &log;
+  trace_flag_ = trace_flag;
+  return zntparse();
+}
+
+class_znt_parser *current_znt_parser() { return current_parser; }
+
+void znt_debuger_law(int a, int b, const String &text, int flag, std::ostream &stream) {
+  if (!flag) return;
+  stream << a;
+  if (b != 1) stream << "," << b;
+  stream << " --> " << text << "\n";
+  stream.flush();
+}
+
+std::unique_ptr<znt_tpen_fichier> parse(const String &path) {
+  std::cout << "reading " << path << std::endl;
+  return load(path);
+}
+
+std::unique_ptr<znt_tpen_fichier> parse_for_view(const String &path) {
+  std::cerr << "ouverture de " << path << std::endl;
+  return load(path);
+}
