@@ -39,15 +39,59 @@ void print_version() {
   std::cout << "  ZENTIX: SyncCharts editor version " << version << std::endl << std::endl;
 }
 
-// Loads argv[1] and writes the requested exports next to it.
+// Exit statuses of batch mode beyond 0 (done) and 1 (unknown option).
+const int status_not_loaded = 3;
+const int status_not_written = 4;
+const int status_check_failed = 5;
+
+// Writes one export with writer and reports it; false when the file could not
+// be written.
+template <class Writer>
+bool generate(const String &path, Writer writer) {
+  if (!writer(path)) {
+    std::cerr << "ERROR: cannot write " << path << std::endl;
+    return false;
+  }
+  std::cout << "generation of " << path << std::endl;
+  return true;
+}
+
+// Runs one check and prints its header and its report; true when it passed.
+template <class Check>
+bool run_check(const String &name, Check check) {
+  String report;
+  std::cout << "check " << name << ":" << std::endl;
+  const bool passed = check(report) != 0;
+  std::cout << (passed ? String("No error detected ...") : report) << std::endl;
+  return passed;
+}
+
+// The checks of the editor's Check menu that apply to the chart's model kind,
+// in menu order; true when all passed.
+bool check_chart(const znt_tpen_fichier &chart) {
+  bool passed = run_check("IO and other signals", [&](String &r) {
+    return chart.test_exclusion_ES_et_coherence_type_definition_pre(r);
+  });
+  passed &= run_check("Determinism", [&](String &r) { return chart.test_determinisme(r); });
+  if (chart.mon_modele() != 0 && chart.mon_modele() != 1)
+    passed &= run_check("IO Run", [&](String &r) { return chart.test_external_progs_io(r); });
+  return passed;
+}
+
+// Loads argv[1] and writes the requested exports next to it, then runs the
+// checks when asked.
 int batch(int argc, char **argv) {
-  bool xfig = false, ov = false;
+  bool xfig = false, svg = false, ov = false, check = false;
   for (int i = 2; i < argc; ++i) {
     String option = argv[i];
     if (option == "-xfig") {
       xfig = true;
     } else if (option == "-ov") {
       ov = true;
+    } else if (option == "-svg") {
+      svg = true;
+    } else if (option == "-check") {
+      check = true;
     } else {
       std::cerr << "`" << option << "' option inconnue: tapez zentix -h pour en connaitre la liste"
                 << std::endl
@@ -57,18 +101,19 @@ int batch(int argc, char **argv) {
   }
   const String base = supress_filename_extension(argv[1]);
   std::unique_ptr<znt_tpen_fichier> chart = parse(base + ".znt");
-  if (!chart) return 0;
-  if (xfig) {
-    const String path = base + ".fig";
-    chart->put_xfig(path, chart->mon_nom_module());
-    std::cout << "generation of " << path << std::endl;
-  }
-  if (ov) {
-    const String path = base + ".ov";
-    chart->put_ov(path, chart->mon_nom_module());
-    std::cout << "generation of " << path << std::endl;
-  }
-  return 0;
+  if (!chart) return status_not_loaded;
+  const String module = chart->mon_nom_module();
+  bool written = true;
+  if (xfig)
+    written &= generate(base + ".fig", [&](const String &p) { return chart->put_xfig(p, module); });
+  if (svg)
+    written &= generate(base + ".svg",
+                        [&](const String &p) { return chart->put_inkscape(p, module); });
+  if (ov)
+    written &= generate(base + ".ov", [&](const String &p) { return chart->put_ov(p, module); });
+  const bool passed = !check || check_chart(*chart);
+  if (!written) return status_not_written;
+  return passed ? 0 : status_check_failed;
 }
 
 int interactive(int argc, char **argv) {

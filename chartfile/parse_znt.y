@@ -692,4 +692,7 @@ int zntlex() {
   return token;
 }
 
-void znterror(const char *message) { std::cerr << message << std::endl; }
+void znterror(const char *message) {
+  std::cerr << message << std::endl;
+  if (class_znt_parser *parser = current_znt_parser()) parser->record_error(message);
+}

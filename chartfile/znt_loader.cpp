@@ -25,6 +25,8 @@ std::unique_ptr<znt_tpen_fichier> load(const String &path) {
   class_znt_parser parser(chart, log);
   if (parser.parse(log, 1) != 0) {
     std::cerr << "ERROR about loading file : " << path << std::endl;
+    if (!parser.error_message().empty())
+      std::cerr << path << ":" << parser.error_line() << ": " << parser.error_message() << std::endl;
     return nullptr;
   }
   return parser.take_document();
@@ -46,6 +48,15 @@ int class_znt_parser::parse(std::ostream &log, int trace_flag) {
 }
 
 class_znt_parser *current_znt_parser() { return current_parser; }
+
+void class_znt_parser::record_error(const String &message) {
+  error_message_ = message;
+  const char *text = scanner_.YYText();
+  int newlines = 0;
+  for (int i = 0; i < scanner_.YYLeng(); ++i)
+    if (text[i] == '\n') ++newlines;
+  error_line_ = scanner_.lineno() - newlines;
+}
 
 void znt_debuger_law(int a, int b, const String &text, int flag, std::ostream &stream) {
   if (!flag) return;

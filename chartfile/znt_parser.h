@@ -29,12 +29,20 @@ class class_znt_parser {
   void document(std::unique_ptr<znt_tpen_fichier> d) { document_ = std::move(d); }
   std::unique_ptr<znt_tpen_fichier> take_document() { return std::move(document_); }
 
+  // Remembers a syntax-error message with the line where the offending token
+  // (the last one scanned) starts.
+  void record_error(const String &message);
+  const String &error_message() const { return error_message_; }
+  int error_line() const { return error_line_; }
+
  private:
   int trace_flag_;
   std::ostream *log_;
   zntFlexLexer scanner_;
   std::unique_ptr<znt_tpen_fichier> document_;
   class_znt_parser *previous_;
+  String error_message_;
+  int error_line_ = 0;
 };
 
 // The context of the parse in progress (nullptr when none).

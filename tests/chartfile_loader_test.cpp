@@ -483,6 +483,7 @@ struct SyntaxCase {
   std::string text;
   std::string message;
   std::string log_line;  // a trace the log holds up to the error, if any
+  int line;              // where the offending token starts
 };
 
 std::string counter_with(const std::string &from, const std::string &to) {
@@ -500,7 +501,9 @@ TEST_P(ChartLoaderSyntaxErrors, MessageThenLoadErrorAndNoDocument) {
   TempDir dir;
   Loaded r = load_text(dir, c.text);
   EXPECT_FALSE(r.chart);
-  EXPECT_EQ(r.err, c.message + "\nERROR about loading file : " + dir.file("chart.znt") + "\n");
+  const std::string path = dir.file("chart.znt");
+  EXPECT_EQ(r.err, c.message + "\nERROR about loading file : " + path + "\n" + path + ":" +
+                       std::to_string(c.line) + ": " + c.message + "\n");
   if (!c.log_line.empty()) {
     std::vector<std::string> lines = split_lines(r.log);
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.log_line), lines.end());
@@ -512,30 +515,30 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SyntaxCase{"words_after_the_end", example("counter.znt") + "extra words\n",
                    "syntax error, unexpected WORD_TOKEN, expecting $end",
-                   "45 --> genere transition avec receptivite"},
-        SyntaxCase{"empty_file", "", "syntax error, unexpected $end, expecting NAME_TOKEN", ""},
+                   "45 --> genere transition avec receptivite", 63},
+        SyntaxCase{"empty_file", "", "syntax error, unexpected $end, expecting NAME_TOKEN", "", 1},
         SyntaxCase{"file_ends_after_the_header", "Name: m : basic_model:;\n",
                    "syntax error, unexpected $end, expecting TYPE_TOKEN or INPUT_TOKEN",
-                   "3,2 --> basic_model:"},
+                   "3,2 --> basic_model:", 2},
         SyntaxCase{"five_expected_tokens_are_not_listed", "Name: m : automaton;",
-                   "syntax error, unexpected WORD_TOKEN", "9 --> m"},
+                   "syntax error, unexpected WORD_TOKEN", "9 --> m", 1},
         SyntaxCase{"keyword_without_colon", "Name m : 0;",
-                   "syntax error, unexpected WORD_TOKEN, expecting NAME_TOKEN", ""},
+                   "syntax error, unexpected WORD_TOKEN, expecting NAME_TOKEN", "", 1},
         SyntaxCase{"unquoted_state_name", counter_with("\"idle\"", "idle"),
                    "syntax error, unexpected WORD_TOKEN, expecting STRING_TOKEN",
-                   "38 --> etat de type Normal Star"},
+                   "38 --> etat de type Normal Star", 55},
         SyntaxCase{"double_quote_inside_a_name", counter_with("\"idle\"", "\"say \"hi\"\""),
                    "syntax error, unexpected WORD_TOKEN, expecting NUMBER_TOKEN or DNUMBER_TOKEN",
-                   "39 --> nom etat detecte"},
+                   "39 --> nom etat detecte", 55},
         SyntaxCase{"name_that_is_not_a_word", counter_with("n: integer", "n.1: integer"),
-                   "syntax error, unexpected NUMBER_TOKEN, expecting DEUX_POINTS_TOKEN", ""},
+                   "syntax error, unexpected NUMBER_TOKEN, expecting DEUX_POINTS_TOKEN", "", 24},
         SyntaxCase{"transition_without_label", counter_with("By: : 4.5 3.5 1", "By: : 4.5"),
                    "syntax error, unexpected STRING_TOKEN, expecting NUMBER_TOKEN or DNUMBER_TOKEN",
-                   "49,2 --> 4.5"},
+                   "49,2 --> 4.5", 61},
         SyntaxCase{"unterminated_quoted_text", counter_with("\"emit done\"", "\"emit done"),
                    "syntax error, unexpected WORD_TOKEN, expecting POINT_VIRGULE_TOKEN or "
                    "VIRGULE_TOKEN",
-                   ""}),
+                   "", 55}),
     [](const testing::TestParamInfo<SyntaxCase> &info) { return std::string(info.param.name); });
 
 TEST(ChartLoader, MissingFileLeavesAnEmptyLog) {

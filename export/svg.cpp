@@ -1,0 +1,358 @@
+// SVG export in Inkscape's dialect: one layer holding a dashed frame per
+// connected component, the states with their texts and the transitions with
+// their labels, arrows and kind marks. One sheet unit is 20 millimetres, the
+// drawing's user unit.
+#include "export/svg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <ostream>
+
+#include "export/export_text.h"
+
+namespace {
+
+const double scale = 20;
+
+const char *const header =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+    "<!-- Created with Inkscape -->\n"
+    "\n";
+
+const char *const namespaces =
+    "   inkscape:version=\"1.4.3 (0d15f75, 2025-12-25)\"\n"
+    "   xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\"\n"
+    "   xmlns:sodipodi=\"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd\"\n"
+    "   xmlns=\"http://www.w3.org/2000/svg\"\n"
+    "   xmlns:svg=\"http://www.w3.org/2000/svg\">\n";
+
+const char *const named_view_and_defs =
+    "  <sodipodi:namedview\n"
+    "     id=\"namedview2\"\n"
+    "     pagecolor=\"#ffffff\"\n"
+    "     bordercolor=\"#000000\"\n"
+    "     borderopacity=\"0.25\"\n"
+    "     inkscape:showpageshadow=\"2\"\n"
+    "     inkscape:pageopacity=\"0.0\"\n"
+    "     inkscape:pagecheckerboard=\"0\"\n"
+    "     inkscape:deskcolor=\"#d1d1d1\"\n"
+    "     inkscape:document-units=\"mm\"\n"
+    "     inkscape:zoom=\"1.5\"\n"
+    "     inkscape:cx=\"300\"\n"
+    "     inkscape:cy=\"300\"\n"
+    "     inkscape:window-width=\"1920\"\n"
+    "     inkscape:window-height=\"1111\"\n"
+    "     inkscape:window-x=\"0\"\n"
+    "     inkscape:window-y=\"0\"\n"
+    "     inkscape:window-maximized=\"1\"\n"
+    "     inkscape:current-layer=\"layer1\" />\n"
+    "\n"
+    "  <defs>\n"
+    "    <marker id=\"arrowhead\" markerWidth=\"12\" markerHeight=\"12\"\n"
+    "            refX=\"10\" refY=\"6\" orient=\"auto\" markerUnits=\"strokeWidth\">\n"
+    "      <polyline points=\"5,4 10,6 5,8\""
+    "                 fill=\"none\" stroke=\"black\" stroke-width=\"1\" />\n"
+    "    </marker>\n"
+    "  </defs>\n"
+    "\n";
+
+// The page height in sheet units: down to the lowest drawn part, as the
+// component frames measure it (circle or transition point or label, plus half
+// a unit), and half a unit more so that the lowest frame line shows.
+double page_height(const znt_tpen_fichier &d) {
+  double bottom = d.hauteur_max();
+  for (int i = 0; i < d.nbr_etats(); ++i) {
+    const znt_tpen_etat &s = d.ma_table_etats()[i];
+    bottom = std::max(bottom, s.ma_posy() + s.mon_diametre() / 2 + 0.5);
+  }
+  for (int i = 0; i < d.nbr_transitions(); ++i)
+    bottom = std::max(bottom, d.ma_table_transitions()[i].posymax() + 0.5);
+  return bottom + 0.5;
+}
+
+std::ostream &operator<<(std::ostream &os, const znt_vertex &p) { return os << p.x << ',' << p.y; }
+
+znt_vertex operator+(const znt_vertex &a, const znt_vertex &b) { return {a.x + b.x, a.y + b.y}; }
+znt_vertex operator-(const znt_vertex &a, const znt_vertex &b) { return {a.x - b.x, a.y - b.y}; }
+znt_vertex operator*(double k, const znt_vertex &a) { return {k * a.x, k * a.y}; }
+
+znt_vertex centre(const znt_tpen_etat &state) {
+  return {state.ma_posx() * scale, state.ma_posy() * scale};
+}
+
+// The arrow's vertices in user units, its ends cut at the circles of its
+// states: source centre (or first control point, or target centre), the
+// other control points, target centre.
+std::vector<znt_vertex> arrow_vertices(const znt_tpen_transition &t, const znt_tpen_etat *states) {
+  const std::vector<double> &points = t.liste_positions();
+  const size_t pairs = points.size() / 2;
+  const int source = t.mon_ident_etat_amont(), target = t.mon_ident_etat_aval();
+  std::vector<znt_vertex> v;
+  size_t next_point = 0;
+  if (source != -1) {
+    v.push_back(centre(states[source]));
+  } else if (pairs > 0) {
+    v.push_back({points[0] * scale, points[1] * scale});
+    next_point = 1;
+  } else if (target != -1) {
+    v.push_back(centre(states[target]));
+  }
+  for (size_t i = next_point; i < pairs; ++i)
+    v.push_back({points[2 * i] * scale, points[2 * i + 1] * scale});
+  if (target != -1) v.push_back(centre(states[target]));
+
+  if (v.size() >= 2) {
+    if (source != -1)
+      frontieres_corrections(v[1].x, v[1].y, states[source].mon_diametre() * 10, v[0].x, v[0].y);
+    if (target != -1) {
+      const znt_vertex &previous = v[v.size() - 2];
+      frontieres_corrections(previous.x, previous.y, states[target].mon_diametre() * 10,
+                             v.back().x, v.back().y);
+    }
+  }
+  return v;
+}
+
+void put_dot(std::ostream &os, const znt_vertex &c, const char *fill) {
+  os << "  <circle cx=\"" << c.x << "\" cy=\"" << c.y << "\" r=\"3\" fill=\"" << fill
+     << "\" stroke=\"none\" />\n";
+}
+
+void put_triangle(std::ostream &os, const znt_vertex &v0, const znt_vertex &u) {
+  const znt_vertex n = {-u.y, u.x};
+  os << "  <polygon points=\"" << v0 + 6 * u << ' ' << v0 + 3.2 * n << ' ' << v0 - 3.2 * n
+     << "\" fill=\"#65f200\" stroke=\"none\" />\n";
+}
+
+void put_text_element(std::ostream &os, double x, double y, const char *font_size,
+                      const char *anchor, const String &text) {
+  os << "  <text x=\"" << x << "\" y=\"" << y << "\" font-size=\"" << font_size
+     << "\" text-anchor=\"" << anchor << "\" dominant-baseline=\"middle\">" << xml_escape(text)
+     << "</text>\n";
+}
+
+void append_utf8(String &out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// Length of the well-formed UTF-8 sequence of a character XML allows that
+// starts at i, or 0.
+size_t utf8_sequence(const String &s, size_t i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b = byte(i);
+  size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    length = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    length = 3;
+    if (b == 0xE0) low = 0xA0;
+    if (b == 0xED) high = 0x9F;  // no surrogates
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    length = 4;
+    if (b == 0xF0) low = 0x90;
+    if (b == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + length > s.size()) return 0;
+  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+  for (size_t k = 2; k < length; ++k)
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+  if (b == 0xEF && byte(i + 1) == 0xBF && byte(i + 2) >= 0xBE) return 0;  // U+FFFE, U+FFFF
+  return length;
+}
+
+}  // namespace
+
+bool unit_vector(const std::vector<znt_vertex> &vertices, int i, int j, znt_vertex &u) {
+  const double dx = vertices[j].x - vertices[i].x, dy = vertices[j].y - vertices[i].y;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  if (length < 0.0001) return false;
+  u = {dx / length, dy / length};
+  return true;
+}
+
+String xml_escape(const String &text) {
+  String out;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      const size_t length = utf8_sequence(text, i);
+      if (length > 0) {
+        out.append(text, i, length);
+        i += length;
+      } else {
+        append_utf8(out, c);  // Latin-1
+        ++i;
+      }
+      continue;
+    }
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\t': case '\n': case '\r': out += static_cast<char>(c); break;
+      default:
+        if (c < 0x20) {
+          append_utf8(out, 0xFFFD);
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+    ++i;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// The document
+
+bool znt_tpen_fichier::put_inkscape(const String &path, const String &) const {
+  std::ofstream os(path, std::ios::out | std::ios::trunc);
+  if (!os) return false;
+  const double W = largueur_max() * scale, H = page_height(*this) * scale;
+  os << header << "<svg\n"
+     << "   width=\"" << W << "mm\"\n"
+     << "   height=\"" << H << "mm\"\n"
+     << "   viewBox=\"0 0 " << W << ' ' << H << "\"\n"
+     << "   version=\"1.1\"\n"
+     << "   id=\"svg2\"\n"
+     << "   sodipodi:docname=\"" << xml_escape(path) << "\"\n"
+     << namespaces << named_view_and_defs << "  <g id=\"layer1\">\n";
+
+  const std::vector<double> xmin = SC_xmin(), xmax = SC_xmax(), ymin = SC_ymin(), ymax = SC_ymax();
+  for (size_t j = 0; j < xmin.size(); ++j)
+    os << "<rect x=\"" << xmin[j] * scale << "\" y=\"" << ymin[j] * scale << "\" width=\""
+       << (xmax[j] - xmin[j]) * scale << "\" height=\"" << (ymax[j] - ymin[j]) * scale
+       << "\" fill=\"none\" stroke=\"black\" stroke-width=\"1\" stroke-dasharray=\"4,4\" />\n";
+  for (const znt_tpen_etat &state : states_) {
+    os << "<g>\n";
+    state.put_inkscape(os, runs_.data(), actions_.data());
+    os << "</g>\n";
+  }
+  for (const znt_tpen_transition &transition : transitions_) {
+    os << "<g>\n";
+    transition.put_inkscape(os, states_.data(), mon_modele(), actions_.data());
+    os << "</g>\n";
+  }
+  os << "  </g>\n</svg>\n";
+  os.close();
+  return !os.fail();
+}
+
+// ---------------------------------------------------------------------------
+// States
+
+void znt_tpen_etat::put_circle_etat_inkscape(std::ostream &os, double &X, double &Y,
+                                             double &R) const {
+  X = x_ * scale;
+  Y = y_ * scale;
+  R = diameter_ * 10;
+  os << "    <g transform=\"translate(" << X << ',' << Y << ")\">\n"
+     << "      <text x=\"0\" y=\"" << -1.5 * R
+     << "\" font-size=\"8px\" text-anchor=\"middle\">" << xml_escape(name_) << "</text>\n"
+     << "      <circle cx=\"0\" cy=\"0\" r=\"" << R
+     << "\" stroke=\"#000000\" fill=\"none\" />\n</g>\n";
+  if (type_ == 2)
+    os << "    <g transform=\"translate(" << X << ',' << Y << ")\">\n"
+       << "      <circle cx=\"0\" cy=\"0\" r=\"" << R - 3
+       << "\" stroke=\"#000000\" fill=\"none\" />\n</g>\n";
+}
+
+void znt_tpen_etat::put_inkscape(std::ostream &os, const znt_declaration_progs *runs,
+                                 const String *actions) const {
+  double X, Y, R;
+  put_circle_etat_inkscape(os, X, Y, R);
+  if (run_.ident() != -1)
+    put_text_element(os, X, Y, "8px", "middle", runs[run_.ident()].nom_module());
+  int k = 0;
+  for (int a : actions_) put_text_element(os, X + R + 15, Y - 2 + 8 * k++, "8", "start", actions[a]);
+}
+
+// ---------------------------------------------------------------------------
+// Transitions
+
+void znt_tpen_transition::put_inkscape(std::ostream &os, const znt_tpen_etat *states,
+                                       int model_kind, const String *actions) const {
+  const String label = transition_label(*this, actions);
+  if (!label.empty())
+    put_text_element(os, label_x_ * scale + 10, label_y_ * scale + 10, "8", "middle", label);
+
+  if (est_initiale()) {
+    put_fleche_normale_inkscape(os, states, true);
+    return;
+  }
+  znt_vertex u{0, 0};
+  switch (kind_) {
+    case 0:
+      if (model_kind == 2) {
+        put_fleche_zigzag_inkscape(os, states);
+      } else {
+        put_fleche_normale_inkscape(os, states, true);
+      }
+      break;
+    case 1: {
+      const std::vector<znt_vertex> v = put_fleche_normale_inkscape(os, states, true);
+      if (model_kind == 3 && v.size() >= 2 && unit_vector(v, 0, 1, u))
+        put_dot(os, v[0] + 3 * u, "#ff1414");
+      break;
+    }
+    case 2: {
+      if (model_kind != 3) break;
+      const std::vector<znt_vertex> v = put_fleche_normale_inkscape(os, states, false);
+      const int n = static_cast<int>(v.size());
+      if (n >= 2 && unit_vector(v, n - 2, n - 1, u)) put_dot(os, v.back() - 3 * u, "#ffff00");
+      break;
+    }
+    case 3: {
+      if (model_kind != 2 && model_kind != 3) break;
+      const std::vector<znt_vertex> v = put_fleche_normale_inkscape(os, states, true);
+      if (v.size() >= 2 && unit_vector(v, 0, 1, u)) put_triangle(os, v[0], u);
+      break;
+    }
+    default:
+      put_fleche_normale_inkscape(os, states, true);
+      break;
+  }
+}
+
+std::vector<znt_vertex> znt_tpen_transition::put_fleche_normale_inkscape(
+    std::ostream &os, const znt_tpen_etat *states, bool with_arrowhead) const {
+  const std::vector<znt_vertex> v = arrow_vertices(*this, states);
+  if (v.size() < 2) return v;
+  os << "  <polyline points=\"";
+  for (size_t i = 0; i < v.size(); ++i) os << (i ? " " : "") << v[i];
+  os << "\" stroke=\"#000\" stroke-width=\"1\" fill=\"none\"";
+  os << (with_arrowhead ? " marker-end=\"url(#arrowhead)\" />\n" : "/>\n");
+  return v;
+}
+
+void znt_tpen_transition::put_fleche_zigzag_inkscape(std::ostream &os,
+                                                     const znt_tpen_etat *states) const {
+  const std::vector<znt_vertex> v = arrow_vertices(*this, states);
+  const int n = static_cast<int>(v.size());
+  znt_vertex u;
+  if (n < 2 || !unit_vector(v, 0, n - 1, u)) return;
+  const znt_vertex normal = {-u.y, u.x};
+  const znt_vertex &p0 = v.front(), &pn = v.back();
+  const znt_vertex z3 = p0 + 15 * u;
+  os << "  <polyline points=\"" << p0 << ' ' << p0 + 5 * u + 5 * normal << ' '
+     << p0 + 10 * u - 5 * normal << ' ' << z3 << ' ';
+  for (int i = 1; i < n - 1; ++i) os << v[i] << ' ';
+  os << "\" stroke=\"#000\" stroke-width=\"1\" fill=\"none\" />\n";
+  const znt_vertex &start = n == 2 ? z3 : v[n - 2];
+  os << "  <line x1=\"" << start.x << "\" y1=\"" << start.y << "\" x2=\"" << pn.x << "\" y2=\""
+     << pn.y << "\" stroke=\"#000\" stroke-width=\"1\" marker-end=\"url(#arrowhead)\" />\n";
+}
