@@ -1,0 +1,50 @@
+// The sheet widget: shows its linked chart view and forwards mouse events to it.
+#include <FL/Fl.H>
+
+#include <iostream>
+
+#include "editor/visu.h"
+
+OFL_feuille::OFL_feuille(int x, int y, int w, int h, const char *label)
+    : Fl_Widget(x, y, w, h, label), last_x_(Fl::event_x()), last_y_(Fl::event_y()) {}
+
+void OFL_feuille::draw() {
+  if (!view_) return;
+  OFL_vision_sheet::inside_widget_draw(true);
+  view_->xforms_draw();
+  OFL_vision_sheet::inside_widget_draw(false);
+}
+
+// Push is answered 1 so that the drag and release come here too. Enter is
+// answered 0, so the toolkit sends it again at every pointer movement over the
+// sheet: that is the motion without a button. A move event, which the toolkit
+// sends instead once the sheet is its pointer widget, is treated alike.
+int OFL_feuille::handle(int event) {
+  if (!view_) {
+    std::cerr << "ERROR in OFL_circuit::handle(): no editor linked !" << std::endl;
+    return 0;
+  }
+  int x = Fl::event_x(), y = Fl::event_y();
+  int answer = 0;
+  switch (event) {
+    case FL_PUSH:
+      view_->push(x, y);
+      answer = 1;
+      break;
+    case FL_RELEASE:
+      view_->release(x, y);
+      break;
+    case FL_ENTER:
+    case FL_MOVE:
+      view_->motion(x, y);
+      break;
+    case FL_DRAG:
+      view_->drag(x, y, x - last_x_, y - last_y_);
+      break;
+    default:
+      return 0;
+  }
+  last_x_ = x;
+  last_y_ = y;
+  return answer;
+}

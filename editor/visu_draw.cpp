@@ -1,0 +1,372 @@
+// Drawing of the chart view: whole redraw, stars, actions, transitions with
+// their kind markers, condition labels, control points, component frames,
+// highlighting, and the hit test on segments.
+#include <algorithm>
+#include <cmath>
+
+#include "editor/visu.h"
+
+namespace {
+
+const int black = 56;
+const int white = 255;
+const int red = 88;
+const int green = 63;
+const int yellow = 95;
+const int align_centre = 0;
+const int align_left = 4;
+const int times_face = 8;
+
+// Truncation toward zero; far-off or invalid coordinates are pinned well
+// outside any window instead of overflowing.
+int trunc_px(double v) {
+  const double limit = 1e8;
+  if (std::isnan(v)) return 0;
+  return static_cast<int>(std::max(-limit, std::min(limit, v)));
+}
+
+// A point of a transition in scaled sheet coordinates (units times scale).
+struct point {
+  double x;
+  double y;
+};
+
+// The point at distance r from the centre c on the way to n.
+point toward(point c, point n, double r) {
+  frontieres_corrections(n.x, n.y, r, c.x, c.y);
+  return c;
+}
+
+// What a transition is drawn from and to, with invalid idents taken as none.
+struct transition_ends {
+  const znt_tpen_etat *source = nullptr;
+  const znt_tpen_etat *target = nullptr;
+};
+
+transition_ends ends_of(const znt_tpen_fichier &doc, const znt_tpen_transition &t) {
+  transition_ends e;
+  int src = t.mon_ident_etat_amont(), dst = t.mon_ident_etat_aval();
+  if (src >= 0 && src < doc.nbr_etats()) e.source = &doc.ma_table_etats()[src];
+  if (dst >= 0 && dst < doc.nbr_etats()) e.target = &doc.ma_table_etats()[dst];
+  return e;
+}
+
+point centre(const znt_tpen_etat &e, double s) { return {e.ma_posx() * s, e.ma_posy() * s}; }
+
+// The polyline of a transition, as both drawing and hit test walk it: the
+// start point, then every remaining control point, then the target centre.
+// Cutting the ends at the circles is left to the caller. Answers false when
+// there is nothing to draw (no source, no target, no control point).
+bool polyline(const znt_tpen_transition &t, const transition_ends &e, double s,
+              std::vector<point> &pts) {
+  const std::vector<double> &p = t.liste_positions();
+  size_t n = p.size() / 2;
+  size_t first = 0;
+  pts.clear();
+  if (e.source) {
+    pts.push_back(centre(*e.source, s));
+  } else if (n > 0) {
+    pts.push_back({p[0] * s, p[1] * s});
+    first = 1;
+  } else if (e.target) {
+    pts.push_back(centre(*e.target, s));
+  } else {
+    return false;
+  }
+  for (size_t i = first; i < n; ++i) pts.push_back({p[2 * i] * s, p[2 * i + 1] * s});
+  if (e.target) pts.push_back(centre(*e.target, s));
+  return true;
+}
+
+String label_text(const znt_tpen_fichier &doc, const znt_tpen_transition &t) {
+  String text;
+  int priority = t.ma_priorite();
+  if (priority == -1)
+    text = "<other> ";
+  else if (priority != 0)
+    text = "<" + std::to_string(priority) + "> ";
+  text += t.ma_receptivite();
+  bool first = true;
+  for (int a : t.mes_actions()) {
+    text += first ? "/" : ",";
+    first = false;
+    if (a >= 0 && a < doc.nbr_actions()) text += doc.ma_table_actions()[a];
+  }
+  return text;
+}
+
+}  // namespace
+
+int scale2font_size(int scale) {
+  if (scale > 40) return 18;
+  if (scale > 30) return 14;
+  if (scale > 20) return 12;
+  if (scale > 15) return 9;
+  if (scale > 10) return 7;
+  return 0;
+}
+
+// The general case tests the segment's bounding box, not widened by the
+// tolerance, and the distance to the line.
+int point_dans_segment(double px, double py, double x1, double y1, double x2, double y2,
+                       double tol) {
+  double dx = x1 - x2, dy = y1 - y2;
+  auto between = [](double v, double a, double b) {
+    return (a <= v && v <= b) || (b <= v && v <= a);
+  };
+  if (std::fabs(dx) <= 1e-10) return between(py, y1, y2) && std::fabs(px - x1) < tol;
+  if (std::fabs(dy) <= 1e-10) return between(px, x1, x2) && std::fabs(py - y1) < tol;
+  if (!between(px, x1, x2) || !between(py, y1, y2)) return 0;
+  double length = std::sqrt(dx * dx + dy * dy);
+  if (length <= 1e-10) return 0;
+  return std::fabs((px - x1) * dy - (py - y1) * dx) / length < tol;
+}
+
+double visusynccharts::origin_x() const { return (sheet_ ? sheet_->x() : 0) - hscroll_; }
+
+double visusynccharts::origin_y() const { return (sheet_ ? sheet_->y() : 0) - vscroll_; }
+
+void visusynccharts::xforms_draw() {
+  if (!sheet_) return;
+  if (!vision_.ofl_target(window_)) return;
+  int x = sheet_->x(), y = sheet_->y(), w = sheet_->w(), h = sheet_->h();
+  vision_.ofl_fill(x, y, w, h, static_cast<int>(background_));
+  vision_.resize(x, y, w, h);
+  for (int i = 0; i < nbr_etats(); ++i) {
+    step_xforms_draw(i, white);
+    actions_xforms_draw(i, white);
+  }
+  int kind = mon_modele();
+  for (int i = 0; i < nbr_transitions(); ++i) trans_xforms_draw(i, kind, black);
+  if (kind < 1 || kind > 3) return;
+  std::vector<double> xmin = SC_xmin(), ymin = SC_ymin(), xmax = SC_xmax(), ymax = SC_ymax();
+  double s = scale_, ox = origin_x(), oy = origin_y();
+  auto px = [&](double v) { return trunc_px(ox + v * s); };
+  auto py = [&](double v) { return trunc_px(oy + v * s); };
+  size_t n = std::min(std::min(xmin.size(), ymin.size()), std::min(xmax.size(), ymax.size()));
+  for (size_t c = 0; c < n; ++c) {
+    vision_.ofl_dash_line(px(xmin[c]), py(ymin[c]), px(xmax[c]), py(ymin[c]), black);
+    vision_.ofl_dash_line(px(xmax[c]), py(ymin[c]), px(xmax[c]), py(ymax[c]), black);
+    vision_.ofl_dash_line(px(xmax[c]), py(ymax[c]), px(xmin[c]), py(ymax[c]), black);
+    vision_.ofl_dash_line(px(xmin[c]), py(ymax[c]), px(xmin[c]), py(ymin[c]), black);
+  }
+}
+
+// A disc with a black outline; a final star gets a concentric inner circle of
+// three quarters the diameter; the name sits just above, the run's module
+// name inside.
+void visusynccharts::step_xforms_draw(int star, int colour) {
+  if (star < 0 || star >= nbr_etats()) return;
+  const znt_tpen_etat &e = states_[star];
+  double s = scale_, ox = origin_x(), oy = origin_y();
+  double D = e.mon_diametre() * s;
+  int d = trunc_px(D);
+  int left = trunc_px(ox + e.ma_posx() * s - D / 2);
+  int top = trunc_px(oy + e.ma_posy() * s - D / 2);
+  vision_.ofl_circbound(left, top, d, colour);
+  if (e.mon_type() == 2)
+    vision_.ofl_circ(trunc_px(ox + e.ma_posx() * s - D / 2 + D / 8),
+                     trunc_px(oy + e.ma_posy() * s - D / 2 + D / 8), trunc_px(D - D / 4), black);
+  int size = scale2font_size(scale_);
+  if (size == 0) return;
+  vision_.ofl_drw_String(align_centre, left, trunc_px(oy + e.ma_posy() * s - 5 * D / 4), d, d,
+                         black, times_face, size, e.mon_nom());
+  int run = e.mon_ident_run();
+  if (run >= 0 && run < nbr_progs_externes())
+    vision_.ofl_drw_String(align_centre, left, top, d, d, black, times_face, size,
+                           runs_[run].nom_module());
+}
+
+// A disc a sixteenth larger than the star, and the name, in the background.
+void visusynccharts::step_xforms_undraw(int star) {
+  if (star < 0 || star >= nbr_etats()) return;
+  const znt_tpen_etat &e = states_[star];
+  double s = scale_, ox = origin_x(), oy = origin_y();
+  double D = e.mon_diametre() * s;
+  int left = trunc_px(ox + e.ma_posx() * s - D / 2);
+  int top = trunc_px(oy + e.ma_posy() * s - D / 2);
+  int back = static_cast<int>(background_);
+  vision_.ofl_circf(left, top, trunc_px(D + D / 16), back);
+  int size = scale2font_size(scale_);
+  if (size == 0) return;
+  vision_.ofl_drw_String(align_centre, left, trunc_px(oy + e.ma_posy() * s - 5 * D / 4),
+                         trunc_px(D), trunc_px(D), back, times_face, size, e.mon_nom());
+}
+
+// One action per half unit downwards, starting right of the star at the
+// height of its centre; an invalid index keeps its place but shows nothing.
+void visusynccharts::actions_xforms_draw(int star, int) {
+  if (star < 0 || star >= nbr_etats()) return;
+  int size = scale2font_size(scale_);
+  if (size == 0) return;
+  const znt_tpen_etat &e = states_[star];
+  double s = scale_, ox = origin_x(), oy = origin_y();
+  int half = scale_ / 2;
+  double k = 0;
+  for (int a : e.mes_actions()) {
+    if (a >= 0 && a < nbr_actions())
+      vision_.ofl_drw_String(align_left, trunc_px((e.ma_posx() + 0.75 * e.mon_diametre()) * s + ox),
+                             trunc_px((e.ma_posy() + k) * s + oy - half), 2 * scale_ + half, scale_,
+                             black, times_face, size, actions_[a]);
+    k += 0.5;
+  }
+}
+
+void visusynccharts::trans_xforms_draw(int transition, int kind, int colour) {
+  if (transition < 0 || transition >= nbr_transitions()) return;
+  const znt_tpen_transition &t = transitions_[transition];
+  transition_ends e = ends_of(*this, t);
+  std::vector<point> pts;
+  double s = scale_;
+  if (!polyline(t, e, s, pts)) return;
+  double ox = origin_x(), oy = origin_y();
+  auto X = [&](double v) { return trunc_px(ox + v); };
+  auto Y = [&](double v) { return trunc_px(oy + v); };
+  int trans_kind = t.mon_type_trans();
+
+  // Start rule: where the first segment leaves the source circle, and the
+  // marker of the kind there.
+  if (e.source && pts.size() > 1) {
+    point c = pts[0], n = pts[1];
+    double d = e.source->mon_diametre();
+    double r0 = d * s / 2, r1 = (d + 0.8) * s / 2, r2 = (d + 0.4) * s / 2;
+    double r = r0;
+    if (trans_kind == 1 && kind == 3) {
+      r = r1;
+      point m = toward(c, n, r2);
+      vision_.ofl_circbound(trunc_px(ox + m.x - 0.2 * s), trunc_px(oy + m.y - 0.2 * s),
+                            trunc_px(0.4 * s), red);
+    } else if (trans_kind == 3) {
+      r = r1;
+      point b = toward(c, n, r0), f = toward(c, n, r1);
+      vision_.ofl_arrowbound(trunc_px(ox + b.x - 0.4 * s), trunc_px(oy + b.y - 0.4 * s),
+                             trunc_px(ox + f.x - 0.4 * s), trunc_px(oy + f.y - 0.4 * s), green);
+    } else if (trans_kind == 0 && kind == 2) {
+      r = r1;
+      point b = toward(c, n, r0), f = toward(c, n, r1);
+      vision_.ofl_break_line(X(b.x), Y(b.y), X(f.x), Y(f.y), black);
+    }
+    pts[0] = toward(c, n, r);
+  }
+
+  size_t last = pts.size() - 1;
+  size_t plain_end = e.target ? last - 1 : last;  // segments drawn as plain lines
+  for (size_t i = 0; i < plain_end; ++i)
+    vision_.ofl_line(X(pts[i].x), Y(pts[i].y), X(pts[i + 1].x), Y(pts[i + 1].y), colour);
+
+  // End rule: the last segment stops at the target circle.
+  if (e.target && last > 0) {
+    point p = pts[last - 1], c = pts[last];
+    double r = e.target->mon_diametre() * s / 2;
+    if (trans_kind == 2) {
+      point end = toward(c, p, r + 0.8);
+      vision_.ofl_line(X(p.x), Y(p.y), X(end.x), Y(end.y), colour);
+      point m = toward(c, p, r + 0.4);
+      vision_.ofl_circbound(trunc_px(ox + m.x - 0.2 * s), trunc_px(oy + m.y - 0.2 * s),
+                            trunc_px(0.4 * s), yellow);
+    } else {
+      point end = toward(c, p, r);
+      vision_.ofl_drw_arrow_line(X(p.x), Y(p.y), X(end.x), Y(end.y), scale_ / 3, 0.3, colour);
+    }
+  }
+  cond_trans_xforms_draw(transition, colour);
+}
+
+void visusynccharts::cond_trans_xforms_draw(int transition, int colour) {
+  if (transition < 0 || transition >= nbr_transitions()) return;
+  const znt_tpen_transition &t = transitions_[transition];
+  transition_ends e = ends_of(*this, t);
+  int size = scale2font_size(scale_);
+  if ((!e.source && !e.target) || size == 0) return;
+  double s = scale_;
+  vision_.ofl_drw_String(align_left, trunc_px(origin_x() + t.posx_receptivite() * s),
+                         trunc_px(origin_y() + t.posy_receptivite() * s), 10 * scale_, scale_,
+                         colour, times_face, size, label_text(*this, t));
+}
+
+void visusynccharts::transp_xforms_draw(int transition, int colour) {
+  if (transition < 0 || transition >= nbr_transitions()) return;
+  const znt_tpen_transition &t = transitions_[transition];
+  transition_ends e = ends_of(*this, t);
+  const std::vector<double> &p = t.liste_positions();
+  if (!e.source && !e.target && p.size() < 2) return;
+  double s = scale_, ox = origin_x(), oy = origin_y();
+  for (size_t i = 0; i + 1 < p.size(); i += 2)
+    vision_.ofl_rect(trunc_px(ox + p[i] * s - 2), trunc_px(oy + p[i + 1] * s - 2), 5, 5, colour);
+}
+
+void visusynccharts::trans_xforms_undraw(int transition, int kind) {
+  int back = static_cast<int>(background_);
+  transp_xforms_draw(transition, back);
+  trans_xforms_draw(transition, kind, back);
+}
+
+void visusynccharts::cond_trans_xforms_undraw(int transition) {
+  cond_trans_xforms_draw(transition, static_cast<int>(background_));
+}
+
+// The square around the circle.
+int visusynccharts::step_xforms_highlight(int star, int x, int y) {
+  if (star < 0 || star >= nbr_etats()) return 0;
+  const znt_tpen_etat &e = states_[star];
+  double s = scale_;
+  double R = e.mon_diametre() * s / 2;
+  double cx = origin_x() + e.ma_posx() * s, cy = origin_y() + e.ma_posy() * s;
+  if (!(cx - R <= x && x < cx + R && cy - R <= y && y < cy + R)) return 0;
+  step_xforms_draw(star, red);
+  return 1;
+}
+
+// The segments as drawn, cut at both circles by their plain radius, each
+// tested with a 5-pixel tolerance.
+int visusynccharts::trans_xforms_highlight(int transition, int x, int y) {
+  if (transition < 0 || transition >= nbr_transitions()) return 0;
+  const znt_tpen_transition &t = transitions_[transition];
+  transition_ends e = ends_of(*this, t);
+  std::vector<point> pts;
+  double s = scale_;
+  if (!polyline(t, e, s, pts)) return 0;
+  size_t last = pts.size() - 1;
+  if (e.source && last > 0) pts[0] = toward(pts[0], pts[1], e.source->mon_diametre() * s / 2);
+  if (e.target && last > 0)
+    pts[last] = toward(pts[last], pts[last - 1], e.target->mon_diametre() * s / 2);
+  double ox = origin_x(), oy = origin_y();
+  bool hit = false;
+  for (size_t i = 0; i < last && !hit; ++i)
+    hit = point_dans_segment(x, y, ox + pts[i].x, oy + pts[i].y, ox + pts[i + 1].x,
+                             oy + pts[i + 1].y, 5);
+  if (!hit) return 0;
+  trans_xforms_draw(transition, mon_modele(), red);
+  transp_xforms_draw(transition, red);
+  return 1;
+}
+
+// A fixed 40 x 20 pixel box at the anchor, whatever the label's length.
+int visusynccharts::cond_trans_xforms_highlight(int transition, int x, int y) {
+  if (transition < 0 || transition >= nbr_transitions()) return 0;
+  const znt_tpen_transition &t = transitions_[transition];
+  double s = scale_;
+  int f = (sheet_ ? sheet_->x() : 0) + trunc_px(t.posx_receptivite() * s) - hscroll_;
+  int g = (sheet_ ? sheet_->y() : 0) + trunc_px(t.posy_receptivite() * s) - vscroll_;
+  if (!(f <= x && x <= f + 40 && g <= y && y <= g + 20)) return 0;
+  cond_trans_xforms_draw(transition, red);
+  return 1;
+}
+
+void visusynccharts::xforms_unhighlight() {
+  switch (highlight_kind_) {
+    case hl_star:
+      step_xforms_draw(highlight_index_, white);
+      break;
+    case hl_transition:
+      transp_xforms_draw(highlight_index_, static_cast<int>(background_));
+      trans_xforms_draw(highlight_index_, mon_modele(), black);
+      break;
+    case hl_label:
+      cond_trans_xforms_draw(highlight_index_, black);
+      break;
+    default:
+      break;
+  }
+  highlight_kind_ = hl_none;
+}

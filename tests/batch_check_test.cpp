@@ -1,0 +1,128 @@
+// Batch checks and SVG output of the built binary, run without a display:
+// what a build script sees (printed reports and exit statuses).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+using test_support::file_exists;
+using test_support::run_command;
+using test_support::RunResult;
+using test_support::split_lines;
+using test_support::TempDir;
+using test_support::write_file;
+
+#ifdef ZENTIX_BIN
+
+// A basic automaton whose star s0 leaves on a and on b: the two overlap when
+// a and b, and nothing is defined when neither is present.
+const char *const overlapping_chart =
+    "Name: m : basic_model:;\n\nType:\nbool\n;\n\nInput:\na: bool,\nb: bool\n;\n\n"
+    "Sensor:\n;\n\nOutput:\n;\n\nLocal:\n;\n\nVariable:\n;\n\nRun:\n;\n\nFunction:\n;\n\n"
+    "Constant:\n;\n\nPre:\n;\n\nAction:\n;\n\nStar:\n"
+    "NS: \"s0\" 1 1 : -1 :  ,\nNS: \"s1\" 4 1 : -1 :  \n;\n\nTransition:\n"
+    "From: -1 To: 0 By: 0,0 : 0.5 0.5 0 \"\" / ,\n"
+    "From: 0 To: 1 By: : 2 1 0 \"a\" / ,\n"
+    "From: 0 To: 1 By: : 2 2 0 \"b\" / ,\n"
+    "From: 1 To: 1 By: : 4 2 0 \"1\" / \n;\n";
+
+class BatchCheck : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(run_command(std::string("cp '") + ZENTIX_EXAMPLES + "'/*.znt .", dir.path()).status,
+              0);
+    write_file(dir.file("overlap.znt"), overlapping_chart);
+  }
+
+  RunResult zentix(const std::string &arguments) const {
+    return run_command(std::string("env -u DISPLAY '") + ZENTIX_BIN + "' " + arguments,
+                       dir.path());
+  }
+
+  TempDir dir;
+};
+
+// The lines a run printed, less the loader's "reading " line.
+std::vector<std::string> report_lines(const std::string &out) {
+  std::vector<std::string> lines = split_lines(out);
+  if (!lines.empty() && lines.front().rfind("reading ", 0) == 0) lines.erase(lines.begin());
+  return lines;
+}
+
+TEST_F(BatchCheck, CleanAutomatonPassesTheChecksOfItsKind) {
+  const RunResult r = zentix("toggle -check");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(report_lines(r.out),
+            (std::vector<std::string>{"check IO and other signals:", "No error detected ...",
+                                      "check Determinism:", "No error detected ..."}));
+}
+
+TEST_F(BatchCheck, SyncChartsAlsoChecksItsRuns) {
+  const RunResult r = zentix("alarm.znt -check");
+  const std::vector<std::string> lines = report_lines(r.out);
+  ASSERT_GE(lines.size(), 5u) << r.out;
+  EXPECT_EQ(lines[0], "check IO and other signals:");
+  EXPECT_EQ(lines[2], "check Determinism:");
+  EXPECT_EQ(lines[4], "check IO Run:");
+}
+
+TEST_F(BatchCheck, ProblemsArePrintedAsReportsWithStatus5) {
+  const RunResult r = zentix("overlap -check");
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(report_lines(r.out),
+            (std::vector<std::string>{"check IO and other signals:", "No error detected ...",
+                                      "check Determinism:", "ERROR: in state s0 :",
+                                      "  behavior not defined when not a and not b",
+                                      "ERROR: in state s0 :",
+                                      "  several behaviors possible when a and b", "", ""}));
+}
+
+TEST_F(BatchCheck, ExportsAreStillWrittenWhenAChecksFails) {
+  const RunResult r = zentix("overlap -check -xfig");
+  EXPECT_EQ(r.status, 5);
+  EXPECT_TRUE(file_exists(dir.file("overlap.fig")));
+}
+
+TEST_F(BatchCheck, StatusesFollowTheirPrecedence) {
+  // A folder in the way of the Xfig file: not written (4) beats a failed check (5).
+  ASSERT_EQ(run_command("mkdir overlap.fig", dir.path()).status, 0);
+  EXPECT_EQ(zentix("overlap -check -xfig").status, 4);
+  // A chart that does not load (3): nothing is checked.
+  const RunResult missing = zentix("absent -check");
+  EXPECT_EQ(missing.status, 3);
+  EXPECT_EQ(missing.out.find("check "), std::string::npos);
+  // An unknown option (1) stops before loading.
+  EXPECT_EQ(zentix("overlap -check -x").status, 1);
+}
+
+TEST_F(BatchCheck, SvgComesBetweenXfigAndOrvane) {
+  const RunResult r = zentix("counter -ov -svg -xfig");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(report_lines(r.out),
+            (std::vector<std::string>{"generation of counter.fig", "generation of counter.svg",
+                                      "generation of counter.ov"}));
+  EXPECT_EQ(run_command("xmllint --noout counter.svg", dir.path()).status, 0);
+}
+
+TEST_F(BatchCheck, SyntaxErrorsAreLocated) {
+  write_file(dir.file("broken.znt"), std::string(overlapping_chart) + "extra\n");
+  const RunResult r = zentix("broken -check");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(split_lines(r.err),
+            (std::vector<std::string>{"syntax error, unexpected WORD_TOKEN, expecting $end",
+                                      "ERROR about loading file : broken.znt",
+                                      "broken.znt:50: syntax error, unexpected WORD_TOKEN, "
+                                      "expecting $end"}));
+}
+
+#else
+
+TEST(BatchCheck, NeedsTheBuiltBinary) { GTEST_SKIP() << "built without the editor"; }
+
+#endif
+
+}  // namespace

@@ -1,0 +1,212 @@
+// The built editor driven as a user would, with the mouse and keyboard
+// (xdotool) on a private virtual display: a new SyncCharts chart, two stars
+// and a transition drawn with the mouse, saved through the file chooser.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "chartfile/parse_znt.h"
+#include "test_support.h"
+
+namespace {
+
+using test_support::file_exists;
+using test_support::run_command;
+using test_support::TempDir;
+
+void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A child process of the test, ended (if still running) when it goes.
+class child {
+ public:
+  child() = default;
+  child(const child &) = delete;
+  child &operator=(const child &) = delete;
+  ~child() { stop(); }
+
+  pid_t pid = -1;
+
+  bool exited_within(int ms) {
+    for (int waited = 0; pid > 0; waited += 50) {
+      if (waitpid(pid, nullptr, WNOHANG) == pid) {
+        pid = -1;
+        return true;
+      }
+      if (waited >= ms) return false;
+      pause_ms(50);
+    }
+    return true;
+  }
+  void stop() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    if (!exited_within(3000)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+  }
+};
+
+// An X server of its own, so that neither other tests' windows nor their
+// pointer moves interfere. Its display number comes back through a pipe; the
+// server never resets, which would write the number again.
+bool start_display(child &server, String &display) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  server.pid = fork();
+  if (server.pid == 0) {
+    close(fds[0]);
+    String fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-noreset",
+           "-nolisten", "tcp", static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  // The server writes the number, then a line feed: read up to the line feed,
+  // or it dies writing into a closed pipe.
+  String number;
+  char c;
+  while (server.pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) return false;
+  display = ":" + number;
+  return true;
+}
+
+class EditorByMouse : public ::testing::Test {
+ protected:
+  // Runs xdotool on the private display; its standard output, trimmed.
+  String xdo(const String &arguments) {
+    test_support::RunResult r =
+        run_command("DISPLAY=" + display + " xdotool " + arguments, dir.path());
+    String out = r.out;
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+  }
+  // First window whose name matches exactly, waiting up to ms.
+  String window_named(const String &name, int ms) {
+    for (int waited = 0; waited <= ms; waited += 100) {
+      String ids = xdo("search --name '^" + name + "$'");
+      if (!ids.empty()) return ids.substr(0, ids.find('\n'));
+      pause_ms(100);
+    }
+    return "";
+  }
+  // Waits until the window under the pointer is no longer the main window:
+  // a dialog has opened there (and takes the keyboard).
+  bool dialog_under_pointer(int ms) {
+    for (int waited = 0; waited <= ms; waited += 100) {
+      String where = xdo("getmouselocation --shell");
+      String::size_type at = where.find("WINDOW=");
+      if (at != String::npos && where.substr(at + 7) != main_window) return true;
+      pause_ms(100);
+    }
+    return false;
+  }
+  // Opens the "File" menu and walks it with the keyboard.
+  void file_menu(const String &keys) {
+    xdo("mousemove --window " + main_window + " 50 35 click 1");
+    pause_ms(600);
+    xdo("key --delay 120 " + keys);
+    pause_ms(600);
+  }
+  // Window pixel of the sheet point (u, v) at the starting scale 30.
+  void move_to(double u, double v) {
+    xdo("mousemove --window " + main_window + " " + std::to_string(int(10 + 30 * u)) + " " +
+        std::to_string(int(60 + 30 * v)));
+    pause_ms(200);
+  }
+  void screenshot(const String &name) {
+    mkdir("screenshots", 0755);
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return;
+    run_command("DISPLAY=" + display + " import -window root '" + String(cwd) + "/screenshots/" +
+                    name + "' 2>/dev/null || true",
+                dir.path());
+  }
+
+  TempDir dir;
+  child server, editor;
+  String display, main_window;
+};
+
+TEST_F(EditorByMouse, DrawsTwoStarsAndATransitionAndSavesThem) {
+  ASSERT_EQ(run_command("command -v xdotool && command -v Xvfb", dir.path()).status, 0)
+      << "xdotool and Xvfb are needed";
+  ASSERT_TRUE(start_display(server, display));
+  editor.pid = fork();
+  if (editor.pid == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(126);
+    setenv("DISPLAY", display.c_str(), 1);
+    execl(ZENTIX_BIN, ZENTIX_BIN, static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  main_window = window_named("zentix", 10000);
+  ASSERT_FALSE(main_window.empty()) << "no editor window";
+  pause_ms(500);
+
+  file_menu("Down Right Down Down Down Return");  // New / SyncCharts
+  file_menu("Down Down Return");                  // Name
+  ASSERT_TRUE(dialog_under_pointer(5000)) << "no module name dialog";
+  xdo("type --delay 50 demo");
+  xdo("key Return");
+  pause_ms(500);
+
+  // Two clicks on empty sheet make two stars; a drag from the first to the
+  // second joins them.
+  move_to(3, 3);
+  xdo("click 1");
+  pause_ms(300);
+  move_to(8, 3);
+  xdo("click 1");
+  pause_ms(300);
+  move_to(3.1, 3.1);
+  move_to(3, 3);
+  xdo("mousedown 1");
+  pause_ms(200);
+  move_to(5.5, 3);
+  move_to(8, 3);
+  xdo("mouseup 1");
+  pause_ms(500);
+  screenshot("view_e2e.png");
+
+  file_menu("Down Down Down Down Return");  // Save
+  ASSERT_FALSE(window_named("save znt file", 5000).empty()) << "no file chooser";
+  pause_ms(300);
+  xdo("key Return");  // the proposed demo.znt in the editor's folder
+  const String saved = dir.file("demo.znt");
+  for (int waited = 0; waited < 5000 && !file_exists(saved); waited += 100) pause_ms(100);
+  ASSERT_TRUE(file_exists(saved));
+  pause_ms(300);
+  file_menu("Up Return");  // Quit
+  EXPECT_TRUE(editor.exited_within(5000));
+
+  std::unique_ptr<znt_tpen_fichier> chart = parse(saved);
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->mon_modele(), 3);
+  EXPECT_EQ(chart->mon_nom_module(), "demo");
+  ASSERT_EQ(chart->nbr_etats(), 2);
+  const znt_tpen_etat *stars = chart->ma_table_etats();
+  EXPECT_EQ(stars[0].mon_nom(), "star0");
+  EXPECT_EQ(stars[1].mon_nom(), "star1");
+  EXPECT_DOUBLE_EQ(stars[0].ma_posx(), 3);
+  EXPECT_DOUBLE_EQ(stars[0].ma_posy(), 3);
+  EXPECT_DOUBLE_EQ(stars[1].ma_posx(), 8);
+  EXPECT_DOUBLE_EQ(stars[1].ma_posy(), 3);
+  ASSERT_EQ(chart->nbr_transitions(), 1);
+  const znt_tpen_transition &t = chart->ma_table_transitions()[0];
+  EXPECT_EQ(t.mon_ident_etat_amont(), 0);
+  EXPECT_EQ(t.mon_ident_etat_aval(), 1);
+  EXPECT_EQ(t.mon_type_trans(), 1);
+  EXPECT_TRUE(t.liste_positions().empty());
+  EXPECT_DOUBLE_EQ(t.posx_receptivite(), 6);
+  EXPECT_DOUBLE_EQ(t.posy_receptivite(), 3.5);
+}
+
+}  // namespace
