@@ -1,0 +1,89 @@
+// The dialogs' common loop and its per-pass hook, menu and input helpers, and the
+// Edit-mode commands of the view that open the star and transition dialogs.
+#include "editor/visu_dialogs.h"
+
+#include <FL/Fl.H>
+#include <FL/forms.H>
+
+#include <utility>
+
+#include "editor/visu.h"
+#include "util/g_time.h"
+
+namespace {
+
+dialog_pass_function pass_function;
+
+}  // namespace
+
+dialog_pass_function set_dialog_pass_function(dialog_pass_function f) {
+  std::swap(pass_function, f);
+  return f;
+}
+
+// add() reuses an item whose label equals the one given, so the placeholder
+// is a label that no real item has.
+void add_plain_item(Fl_Menu_ *menu, const String &text) {
+  int index = menu->add("\x01");
+  menu->replace(index, text.c_str());
+}
+
+String input_text(const Fl_Input *input) {
+  const char *v = input->value();
+  return v ? String(v) : String();
+}
+
+OFD_dialog::~OFD_dialog() = default;
+
+int OFD_dialog::run_loop(Fl_Widget *ok, Fl_Widget *cancel) {
+  if (parent_) fl_deactivate_form(parent_);
+  fl_show_form(form_.get(), FL_PLACE_MOUSE, FL_TRANSIENT, "");
+  int result = -1;
+  while (result < 0) {
+    if (pass_function) pass_function(*this);
+    Fl::check();
+    Fl_Widget *fired = Fl::readqueue();
+    if (!form_->shown()) {  // closed by the window manager
+      result = 0;
+      break;
+    }
+    usleep(1000);
+    if (!fired) continue;
+    if (fired == ok)
+      result = 1;
+    else if (fired == cancel)
+      result = 0;
+    else
+      on_fired(fired);
+  }
+  fl_hide_form(form_.get());
+  if (parent_) fl_activate_form(parent_);
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// Edit mode of the view.
+
+void visusynccharts::edit_star(int star) {
+  if (star < 0 || star >= nbr_etats()) return;
+  OFD_star_form form(window_, states_[star], nbr_progs_externes(), ma_table_progs_externes());
+  if (form.activation(*this) != 1) return;
+  change_modif_signature();
+  states_[star] = form.value();
+  homogenise_boucles_etat(star);
+  internal_raj_actions();
+  if (window_ && window_->shown() && sheet_) {
+    window_->make_current();
+    xforms_draw();
+  }
+}
+
+void visusynccharts::edit_transition(int transition) {
+  if (transition < 0 || transition >= nbr_transitions()) return;
+  OFD_trans_form form(window_, transitions_[transition], mon_modele());
+  if (form.activation(*this, transitions_[transition]) != 1) return;
+  change_modif_signature();
+  transitions_[transition] = form.value();
+  internal_raj_actions();
+  if (window_ && window_->shown() && sheet_) xforms_redraw(scale_);
+}
