@@ -29,7 +29,11 @@ std::unique_ptr<znt_tpen_fichier> load(const String &path) {
       std::cerr << path << ":" << parser.error_line() << ": " << parser.error_message() << std::endl;
     return nullptr;
   }
-  return parser.take_document();
+  std::unique_ptr<znt_tpen_fichier> document = parser.take_document();
+  if (const int dropped = document ? document->drop_dangling_references() : 0)
+    std::cerr << "WARNING: " << path << ": " << dropped
+              << " reference(s) to missing stars, runs or actions ignored" << std::endl;
+  return document;
 }
 
 }  // namespace

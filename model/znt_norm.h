@@ -395,6 +395,11 @@ class znt_tpen_fichier {
   void update_simple_connexite();
   void raj_pre_post_transitions();
   void set_encapsulation() { encapsulated_ = 1; }
+  // Drops the references a chart file may hold to stars, runs or actions that
+  // do not exist (a transition end becomes -1, a run ident -1, an action
+  // ident is removed from its list); returns how many were dropped. Every
+  // other operation relies on references being valid.
+  int drop_dangling_references();
   void change_modif_signature();
 
   // Chart file writer.

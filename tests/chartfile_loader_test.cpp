@@ -444,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(t1.mon_type_trans(), 0);
                   EXPECT_EQ(t1.ma_priorite(), 3);
                   EXPECT_EQ(t1.ma_receptivite(), "go");
-                  EXPECT_EQ(t1.mes_actions(), list_int{0});
+                  EXPECT_TRUE(t1.mes_actions().empty());
                 }},
         Variant{"encapsulated",
                 "chartfile_encapsulated.znt",

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for a bounded time,
+# seeded with the example charts and the test fixtures. Any crash, hang,
+# leak or sanitizer report fails the run. ZENTIX_FUZZ_SECONDS sets the time
+# per target (default 60).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${ZENTIX_FUZZ_BUILD:-$top/build-fuzz}
+seconds=${ZENTIX_FUZZ_SECONDS:-60}
+
+CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DZENTIX_FUZZ=ON -DZENTIX_EDITOR=OFF \
+  -DZENTIX_TESTS=OFF -DZENTIX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$(nproc)" --target chartfile_fuzz condition_fuzz export_fuzz
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/charts" "$work/conditions"
+cp "$top"/examples/*.znt "$top"/tests/data/*.znt "$work/charts/"
+cp "$top"/tests/fuzz_corpus/conditions/* "$work/conditions/" 2>/dev/null || true
+printf 'a and b\nnot a or c\n< 2 > a\n(a xor b) xnor [c]\n' > "$work/conditions/seed"
+
+run() {
+  local target=$1 corpus=$2
+  echo "fuzzing $target for ${seconds}s"
+  (cd "$work" && "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 \
+    -rss_limit_mb=2048 -max_len=8192 -close_fd_mask=3 "$corpus")
+}
+run chartfile_fuzz "$work/charts"
+run export_fuzz "$work/charts"
+run condition_fuzz "$work/conditions"
