@@ -21,6 +21,7 @@ znt_tpen_fichier make_chart(int n) {
                          {"emit o"});
   std::list<znt_tpen_etat> states;
   std::list<znt_tpen_transition> transitions;
+  transitions.emplace_back(-1, 0, 1, std::vector<double>{0.0, 0.0}, 0.5, 0.5, 0, "", list_int{});
   for (int i = 0; i < n; ++i) {
     states.emplace_back(1, "s" + std::to_string(i), (i % 300) * 3.0, (i / 300) * 3.0,
                         znt_run_instance(-1, ""), list_int{0});

@@ -66,8 +66,10 @@ void znt_debuger_law(int a, int b, const String &text, int flag, std::ostream &s
   if (!flag) return;
   stream << a;
   if (b != 1) stream << "," << b;
+  // No flush per line: the load log is flushed when it is closed, and by the
+  // scanner before it ends the process on a read failure. Flushing every
+  // line made large charts load seven times slower.
   stream << " --> " << text << "\n";
-  stream.flush();
 }
 
 std::unique_ptr<znt_tpen_fichier> parse(const String &path) {

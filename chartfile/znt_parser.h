@@ -49,7 +49,7 @@ class class_znt_parser {
 class_znt_parser *current_znt_parser();
 
 // When flag is not 0, writes "a --> text" (or "a,b --> text" when b is not 1)
-// and a line break on stream, and flushes it.
+// and a line break on stream.
 void znt_debuger_law(int a, int b, const String &text, int flag, std::ostream &stream);
 
 int zntparse();

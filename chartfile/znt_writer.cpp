@@ -133,6 +133,13 @@ void znt_declaration_pres::put_znt(std::ostream &os) const {
 }
 
 void znt_declaration_progs::put_znt(std::ostream &os) const {
+  // A run without file name (read from the oldest run form) cannot be written
+  // in the current form, whose file name is a word: it is written back in
+  // that old form, which names no interface, so that the chart still loads.
+  if (nom_fichier().empty()) {
+    os << quoted_text(chemin() + "/") << ": " << nom_module();
+    return;
+  }
   os << quoted_text(chemin()) << ": " << nom_fichier() << ": " << nom_module() << ": \n";
   os << "Input:\n";
   put_interface_list(os, my_inputs_list());

@@ -19,11 +19,15 @@ cp "$top"/examples/*.znt "$top"/tests/data/*.znt "$work/charts/"
 cp "$top"/tests/fuzz_corpus/conditions/* "$work/conditions/" 2>/dev/null || true
 printf 'a and b\nnot a or c\n< 2 > a\n(a xor b) xnor [c]\n' > "$work/conditions/seed"
 
+# Inputs that fail are kept in the build folder, to become test fixtures.
+artifacts="$build/fuzz-artifacts"
+mkdir -p "$artifacts"
 run() {
   local target=$1 corpus=$2
   echo "fuzzing $target for ${seconds}s"
   (cd "$work" && "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 \
-    -rss_limit_mb=2048 -max_len=8192 -close_fd_mask=3 "$corpus")
+    -rss_limit_mb=2048 -max_len=8192 -close_fd_mask=3 \
+    -artifact_prefix="$artifacts/$target-" "$corpus")
 }
 run chartfile_fuzz "$work/charts"
 run export_fuzz "$work/charts"

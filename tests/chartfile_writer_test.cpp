@@ -6,6 +6,9 @@
 #include <limits>
 #include <sstream>
 
+#include <memory>
+
+#include "chartfile/parse_znt.h"
 #include "model/znt_norm.h"
 #include "test_support.h"
 
@@ -151,6 +154,23 @@ TEST(ChartWriter, RunsAreSeparatedByACommaLine) {
   const String block = "\"p\": f: M: \nInput:\n;\nSensor:\n;\nOutput:\n;\n";
   EXPECT_NE(written(chart, "m").find("\nRun:\n" + block + ",\n" + block + "\n;\n\nFunction:\n"),
             String::npos);
+}
+
+// A run read from the oldest form may have no file name, which the current
+// form cannot hold: it is written back in the old form and reads back equal.
+TEST(ChartWriter, RunWithoutFileNameIsWrittenInTheOldFormAndReloads) {
+  znt_declaration_progs run("timer", "", "CLOCK", {}, {}, {});
+  EXPECT_EQ(entry(run), "\"timer/\": CLOCK");
+  znt_tpen_fichier chart("m", 3, {}, {}, {}, {}, {}, {}, {run, run}, {}, {}, {}, {});
+  test_support::TempDir dir;
+  chart.put_znt(dir.file("m.znt"), "m");
+  std::unique_ptr<znt_tpen_fichier> loaded = parse(dir.file("m.znt"));
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(loaded->nbr_progs_externes(), 2);
+  const znt_declaration_progs &back = loaded->ma_table_progs_externes()[1];
+  EXPECT_EQ(back.chemin(), "timer");
+  EXPECT_EQ(back.nom_fichier(), "");
+  EXPECT_EQ(back.nom_module(), "CLOCK");
 }
 
 TEST(ChartWriter, StateEntries) {
