@@ -1,0 +1,101 @@
+// Determinism check: for every star, at most one outgoing transition may fire
+// for any combination of signals (taking priorities into account) and, in the
+// two automaton models, at least one must.
+#include <algorithm>
+#include <vector>
+
+#include "checks/bddpp.h"
+#include "model/znt_norm.h"
+
+namespace {
+
+// The conditions kept for one star, with their priorities.
+struct star_conditions {
+  std::vector<bdd> conditions;
+  std::vector<int> priorities;
+};
+
+String sum_of_products(bddpp_manager &m, const bdd &f) {
+  return m.Print_sop_to_String(" or ", " and ", "not ", "", f, 2);
+}
+
+// "Default" (-1) ranks below every priority present in the star.
+void normalise_priorities(std::vector<int> &priorities) {
+  int max = 0;
+  for (int p : priorities) max = std::max(max, p);
+  for (int &p : priorities)
+    if (p == -1) p = max + 1;
+}
+
+// A transition fires only when no transition of a strictly better (smaller,
+// non-negative) priority can.
+std::vector<bdd> effective_conditions(bddpp_manager &m, const star_conditions &s) {
+  std::vector<bdd> effective;
+  const size_t count = s.conditions.size();
+  for (size_t i = 0; i < count; ++i) {
+    bdd e = s.conditions[i];
+    for (size_t j = 0; j < count; ++j) {
+      const int pj = s.priorities[j];
+      if (j != i && pj >= 0 && pj < s.priorities[i]) e = m.Bdd_and(e, m.Bdd_not(s.conditions[j]));
+    }
+    effective.push_back(e);
+  }
+  return effective;
+}
+
+String header(const znt_tpen_etat &star) { return "ERROR: in state " + star.mon_nom() + " :\n"; }
+
+}  // namespace
+
+int znt_tpen_fichier::test_determinisme(String &report) const {
+  report.clear();
+  if (mon_modele() == -1) {
+    report = "Automaton Model undefined ...";
+    return 0;
+  }
+  int result = 1;
+  bddpp_manager m;
+  for (const znt_declaration_variables &v : inputs_) m.New_var_last(v.nom());
+  for (const znt_declaration_variables &v : locals_) m.New_var_last(v.nom());
+  for (const znt_declaration_pres &p : pres_) m.New_var_last(p.prename());
+  int status = 1;
+  const bool automaton = mon_modele() == 0 || mon_modele() == 1;
+
+  for (int s = 0; s < nbr_etats(); ++s) {
+    star_conditions kept;
+    for (const znt_tpen_transition &t : transitions_) {
+      if (t.mon_ident_etat_amont() != s) continue;
+      const bdd f = m.Parse_expression(t.ma_receptivite(), status);
+      if (status != 0) {
+        report += "PARSING ERROR about transition :" + t.ma_receptivite() + "\n";
+        result = 0;
+        continue;
+      }
+      kept.conditions.push_back(f);
+      kept.priorities.push_back(t.ma_priorite());
+    }
+    if (kept.conditions.empty()) continue;
+    normalise_priorities(kept.priorities);
+    const std::vector<bdd> effective = effective_conditions(m, kept);
+
+    if (automaton) {
+      bdd covered = m.Bdd_zero();
+      for (const bdd &e : effective) covered = m.Bdd_or(covered, e);
+      if (!m.Bdd_is_one_tautologic(covered)) {
+        report += header(states_[s]) + "  behavior not defined when " +
+                  sum_of_products(m, m.Bdd_not(covered)) + "\n";
+        result = 0;
+      }
+    }
+    for (size_t i = 0; i < effective.size(); ++i) {
+      for (size_t j = i + 1; j < effective.size(); ++j) {
+        const bdd overlap = m.Bdd_and(effective[i], effective[j]);
+        if (m.Bdd_is_zero_tautologic(overlap)) continue;
+        report += header(states_[s]) + "  several behaviors possible when " +
+                  sum_of_products(m, overlap) + "\n\n";
+        result = 0;
+      }
+    }
+  }
+  return result;
+}

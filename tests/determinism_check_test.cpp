@@ -1,0 +1,158 @@
+// Determinism check: overlaps and gaps per star, priorities, parse errors and
+// the exact report lines.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model/znt_norm.h"
+
+namespace {
+
+struct Transition {
+  int source;
+  const char *condition;
+  int priority;  // -1 default, 0 no priority, 1 to 10
+};
+
+struct Case {
+  const char *name;
+  int kind;
+  std::vector<Transition> transitions;
+  int result;
+  const char *report;
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+// Inputs a, b, c; local l; pre pa of a; output o. Stars S0, S1, S2.
+znt_tpen_fichier chart(int kind, const std::vector<Transition> &transitions) {
+  znt_tpen_fichier doc("m", kind, {"pure"}, {{"pure", "a"}, {"pure", "b"}, {"pure", "c"}}, {},
+                       {{"pure", "o"}}, {{"pure", "l"}}, {}, {}, {}, {},
+                       {znt_declaration_pres("pa", "a")}, {});
+  for (const char *name : {"S0", "S1", "S2"})
+    doc.add_fin_etat(znt_tpen_etat(1, name, 1.0, 1.0, znt_run_instance()));
+  for (const Transition &t : transitions)
+    doc.add_fin_transition(
+        znt_tpen_transition(t.source, 0, 0, {1, 1, 2, 2}, 1.5, 1.5, t.priority, t.condition, {}));
+  return doc;
+}
+
+class DeterminismTest : public testing::TestWithParam<Case> {};
+
+TEST_P(DeterminismTest, Report) {
+  const Case &c = GetParam();
+  const znt_tpen_fichier doc = chart(c.kind, c.transitions);
+  String report = "left over";
+  testing::internal::CaptureStderr();  // the parser's own messages
+  EXPECT_EQ(doc.test_determinisme(report), c.result);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(report, c.report);
+}
+
+const Case cases[] = {
+    {"complete and exclusive", 0, {{0, "a", -1}, {0, "not a", -1}}, 1, ""},
+    {"gap in a basic automaton",
+     0,
+     {{0, "a", -1}},
+     0,
+     "ERROR: in state S0 :\n  behavior not defined when not a\n"},
+    {"gap in parallel automata",
+     1,
+     {{0, "a or b", -1}},
+     0,
+     "ERROR: in state S0 :\n  behavior not defined when not a and not b\n"},
+    {"no completeness in SyncCharts", 3, {{0, "a", -1}}, 1, ""},
+    {"no completeness in Orvane", 2, {{0, "a and b", 3}}, 1, ""},
+    {"overlap at equal priority",
+     3,
+     {{0, "a", 2}, {0, "b", 2}},
+     0,
+     "ERROR: in state S0 :\n  several behaviors possible when a and b\n\n"},
+    {"all default priorities are equal",
+     3,
+     {{0, "a", -1}, {0, "b", -1}},
+     0,
+     "ERROR: in state S0 :\n  several behaviors possible when a and b\n\n"},
+    {"better priority shadows", 3, {{0, "a", 1}, {0, "b", 2}}, 1, ""},
+    {"priority order is by number, not by table order", 3, {{0, "b", 2}, {0, "a", 1}}, 1, ""},
+    // Default ranks below 1: a and c are shadowed by b and overlap only
+    // where b is absent.
+    {"default ranks below every number",
+     3,
+     {{0, "a", -1}, {0, "b", 1}, {0, "c", -1}},
+     0,
+     "ERROR: in state S0 :\n  several behaviors possible when a and not b and c\n\n"},
+    // 0 ranks above 1 and is never shadowed: b fires only without a and c.
+    {"no priority ranks first",
+     3,
+     {{0, "a", 0}, {0, "b", 1}, {0, "c", 0}},
+     0,
+     "ERROR: in state S0 :\n  several behaviors possible when a and c\n\n"},
+    {"shadowing fills no gap",
+     0,
+     {{0, "a", 1}, {0, "a and b", 2}},
+     0,
+     "ERROR: in state S0 :\n  behavior not defined when not a\n"},
+    {"one header per problem, gap first",
+     0,
+     {{0, "a", -1}, {0, "a", -1}, {0, "a and b", -1}},
+     0,
+     "ERROR: in state S0 :\n  behavior not defined when not a\n"
+     "ERROR: in state S0 :\n  several behaviors possible when a\n\n"
+     "ERROR: in state S0 :\n  several behaviors possible when a and b\n\n"
+     "ERROR: in state S0 :\n  several behaviors possible when a and b\n\n"},
+    {"literals in declaration order: inputs, locals, pres",
+     3,
+     {{0, "pa and l", -1}, {0, "b", -1}},
+     0,
+     "ERROR: in state S0 :\n  several behaviors possible when b and l and pa\n\n"},
+    {"an output is not a condition signal",
+     0,
+     {{0, "o", -1}, {0, "a", -1}, {0, "a", -1}},
+     0,
+     "PARSING ERROR about transition :o\n"
+     "ERROR: in state S0 :\n  behavior not defined when not a\n"
+     "ERROR: in state S0 :\n  several behaviors possible when a\n\n"},
+    {"every parse error of a star comes first",
+     3,
+     {{0, "a", -1}, {0, "b", -1}, {0, "a /", -1}},
+     0,
+     "PARSING ERROR about transition :a /\n"
+     "ERROR: in state S0 :\n  several behaviors possible when a and b\n\n"},
+    {"stars in table order, transitions by source",
+     3,
+     {{1, "c", -1}, {0, "a", -1}, {1, "c and b", -1}, {0, "b", -1}},
+     0,
+     "ERROR: in state S0 :\n  several behaviors possible when a and b\n\n"
+     "ERROR: in state S1 :\n  several behaviors possible when b and c\n\n"},
+    {"transitions without source are not checked", 0, {{-1, "zz", -1}, {0, "1", -1}}, 1, ""},
+    {"a star without transitions is not reported", 0, {{1, "not (b xor b)", -1}}, 1, ""},
+    {"a priority part makes a never-true condition",
+     0,
+     {{0, "< 2 > a", -1}, {0, "not a", -1}},
+     0,
+     "ERROR: in state S0 :\n  behavior not defined when a\n"},
+    // An empty condition never fires, also right after a parse error.
+    {"empty condition",
+     0,
+     {{0, "x y", -1}, {0, "", -1}},
+     0,
+     "PARSING ERROR about transition :x y\n"
+     "ERROR: in state S0 :\n  behavior not defined when 1\n"},
+    {"empty condition first", 0, {{0, "", -1}, {0, "1", -1}}, 1, ""},
+    {"undefined model", -1, {{0, "a", -1}}, 0, "Automaton Model undefined ..."},
+};
+INSTANTIATE_TEST_SUITE_P(Charts, DeterminismTest, testing::ValuesIn(cases));
+
+TEST(DeterminismCheck, ReadsEditsMadeBetweenRuns) {
+  znt_tpen_fichier doc = chart(0, {{0, "a", -1}});
+  String report;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(doc.test_determinisme(report), 0);
+  doc.ma_table_transitions()[0].modif_receptivite("a or not a");
+  EXPECT_EQ(doc.test_determinisme(report), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(report, "");
+}
+
+}  // namespace
