@@ -61,10 +61,17 @@ int znt_tpen_fichier::test_determinisme(String &report) const {
   int status = 1;
   const bool automaton = mon_modele() == 0 || mon_modele() == 1;
 
+  // Each star's outgoing transitions, in transition ident order.
+  std::vector<std::vector<const znt_tpen_transition *>> outgoing(states_.size());
+  for (const znt_tpen_transition &t : transitions_) {
+    const int source = t.mon_ident_etat_amont();
+    if (source >= 0 && source < nbr_etats()) outgoing[source].push_back(&t);
+  }
+
   for (int s = 0; s < nbr_etats(); ++s) {
     star_conditions kept;
-    for (const znt_tpen_transition &t : transitions_) {
-      if (t.mon_ident_etat_amont() != s) continue;
+    for (const znt_tpen_transition *transition : outgoing[s]) {
+      const znt_tpen_transition &t = *transition;
       const bdd f = m.Parse_expression(t.ma_receptivite(), status);
       if (status != 0) {
         report += "PARSING ERROR about transition :" + t.ma_receptivite() + "\n";

@@ -38,15 +38,15 @@ int point_dans_segment(double px, double py, double x1, double y1, double x2, do
 class visusynccharts : public znt_tpen_fichier {
  public:
   // Modes.
-  static const int mode_insert = 1;
-  static const int mode_edit = 2;
-  static const int mode_move = 3;
-  static const int mode_delete = 4;
+  static constexpr int mode_insert = 1;
+  static constexpr int mode_edit = 2;
+  static constexpr int mode_move = 3;
+  static constexpr int mode_delete = 4;
   // Highlight kinds.
-  static const int hl_none = 0;
-  static const int hl_star = 1;
-  static const int hl_transition = 2;
-  static const int hl_label = 3;
+  static constexpr int hl_none = 0;
+  static constexpr int hl_star = 1;
+  static constexpr int hl_transition = 2;
+  static constexpr int hl_label = 3;
 
   visusynccharts();
   explicit visusynccharts(const znt_tpen_fichier &document);
