@@ -1,0 +1,113 @@
+// Message windows: the "Messages" report window, message boxes, the input
+// prompt, the file chooser, and helpers filling inputs and browsers.
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_Multi_Browser.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
+
+#include <fstream>
+
+#include "editor/formspp.h"
+#include "util/g_time.h"
+
+namespace {
+
+void toolkit_message(const String &text) { fl_message("%s", text.c_str()); }
+
+String toolkit_input(const String &prompt, const String &proposed) {
+  const char *answer = fl_input("%s", proposed.c_str(), prompt.c_str());
+  return answer ? String(answer) : String();
+}
+
+String toolkit_file_chooser(const String &title, const String &pattern, const String &proposed) {
+  const char *path =
+      fl_file_chooser(title.c_str(), pattern.c_str(), proposed.empty() ? nullptr : proposed.c_str(), 0);
+  return path ? String(path) : String();
+}
+
+formspp_dialogs toolkit_dialogs() {
+  return formspp_dialogs{toolkit_message, toolkit_input, toolkit_file_chooser};
+}
+
+formspp_dialogs hooks = toolkit_dialogs();
+
+// The browser lines of a report: pieces between line feeds; a final line
+// feed adds no empty last line.
+void add_report_lines(Fl_Browser *browser, const String &text) {
+  String rest = text;
+  do {
+    const String::size_type lf = rest.find('\n');
+    browser->add(rest.substr(0, lf).c_str());
+    rest = lf == String::npos ? String() : rest.substr(lf + 1);
+  } while (!rest.empty());
+}
+
+// "save": asks for a text file and writes the whole report into it. An
+// unwritable path writes nothing, silently.
+void save_report(const String &text) {
+  const String path = fl_show_Sfile_chooser("save message", "*.txt", "");
+  if (path.empty()) return;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out << text;
+}
+
+}  // namespace
+
+formspp_dialogs &fl_dialog_hooks() { return hooks; }
+
+void fl_reset_dialog_hooks() { hooks = toolkit_dialogs(); }
+
+void fl_show_Smessages(const String &text) { hooks.message(text); }
+
+void fl_show_Smessage3(const String &first, const String &second, const String &third) {
+  hooks.message(first + "\n" + second + "\n" + third);
+}
+
+String fl_show_Sinput(const String &prompt, const String &proposed) {
+  return hooks.input(prompt, proposed);
+}
+
+String fl_show_Sfile_chooser(const String &title, const String &pattern, const String &proposed) {
+  return hooks.choose_file(title, pattern, proposed);
+}
+
+void fl_show_Sbigmessages(const String &text, int width) {
+  Fl_Group *outer = Fl_Group::current();
+  Fl_Group::current(nullptr);
+  Fl_Window *window = new Fl_Window(width * 6 + 10, 570, "Messages");
+  Fl_Multi_Browser *browser = new Fl_Multi_Browser(5, 10, width * 6, 500);
+  Fl_Button *quit = new Fl_Button(250, 530, 50, 30, "Quit");
+  Fl_Button *save = new Fl_Button(80, 530, 50, 30, "save");
+  window->end();
+  window->set_modal();
+  Fl_Group::current(outer);
+
+  add_report_lines(browser, text);
+  window->show();
+  for (;;) {
+    Fl::check();
+    Fl_Widget *fired = Fl::readqueue();
+    if (fired == save) save_report(text);
+    // "Quit", or a close request from the window manager (which hides it).
+    if (fired == quit || !window->shown()) break;
+    usleep(1000);
+  }
+  delete window;
+}
+
+void fl_set_Sinput(Fl_Input *input, const String &text) { input->value(text.c_str()); }
+
+void fl_add_browser_Sline(Fl_Browser *browser, const String &line) {
+  browser->add(line.c_str());
+}
+
+int fl_add_browser_Sline_if_new(Fl_Browser *browser, const String &line) {
+  for (int i = 1; i <= browser->size(); ++i) {
+    const char *present = browser->text(i);
+    if (present && line == present) return 0;
+  }
+  browser->add(line.c_str());
+  return 1;
+}
