@@ -13,6 +13,16 @@ namespace {
 // early and make the file unloadable, so it is written as a single quote.
 String quoted_text(const String &text) { return "\"" + substitute_char(text, '"', '\'') + "\""; }
 
+// A word of the chart file: letters, digits and "_", at least one.
+bool is_word(const String &text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c >= '0' && c <= '9') && c != '_') return false;
+  }
+  return true;
+}
+
 String format_real(double value, bool fixed, int precision) {
   std::ostringstream os;
   os.imbue(std::locale::classic());
@@ -133,11 +143,12 @@ void znt_declaration_pres::put_znt(std::ostream &os) const {
 }
 
 void znt_declaration_progs::put_znt(std::ostream &os) const {
-  // A run without file name (read from the oldest run form) cannot be written
-  // in the current form, whose file name is a word: it is written back in
-  // that old form, which names no interface, so that the chart still loads.
-  if (nom_fichier().empty()) {
-    os << quoted_text(chemin() + "/") << ": " << nom_module();
+  // The current form needs the file name as a word. A run read from the
+  // oldest form may have another file name (empty, or with other bytes): it
+  // is written back in that old form, path and file name in one quoted text
+  // and no interface, so that the chart still loads.
+  if (!is_word(nom_fichier())) {
+    os << quoted_text(chemin() + "/" + nom_fichier()) << ": " << nom_module();
     return;
   }
   os << quoted_text(chemin()) << ": " << nom_fichier() << ": " << nom_module() << ": \n";
