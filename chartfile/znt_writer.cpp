@@ -224,9 +224,11 @@ void znt_tpen_fichier::put_znt(std::ostream &os, const String &module_name) cons
   os << ";\n";
 }
 
-void znt_tpen_fichier::put_znt(const String &path, const String &module_name) const {
-  if (mon_modele() < 0) return;
+bool znt_tpen_fichier::put_znt(const String &path, const String &module_name) const {
+  if (mon_modele() < 0) return false;
   std::ofstream os(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!os) return;
+  if (!os) return false;
   put_znt(os, module_name);
+  os.close();
+  return !os.fail();
 }

@@ -66,11 +66,12 @@ class visusynccharts : public znt_tpen_fichier {
   void xforms_redraw(int scale);
   int correct_initialisation();
 
-  // Saving and exports, each with the output path and the module name.
-  void sauve(const String &file_name, const String &module_name);
-  void export_xfig(const String &file_name, const String &module_name);
-  void export_ov(const String &file_name, const String &module_name);
-  void export_inkscape(const String &file_name, const String &module_name);
+  // Saving and exports, each with the output path and the module name;
+  // false when the file could not be written.
+  bool sauve(const String &file_name, const String &module_name);
+  bool export_xfig(const String &file_name, const String &module_name);
+  bool export_ov(const String &file_name, const String &module_name);
+  bool export_inkscape(const String &file_name, const String &module_name);
 
   // Drawing.
   void xforms_draw();

@@ -94,24 +94,24 @@ int visusynccharts::correct_initialisation() {
 }
 
 // The module name is set without renewing the signature: saving is no edit.
-void visusynccharts::sauve(const String &file_name, const String &module_name) {
+bool visusynccharts::sauve(const String &file_name, const String &module_name) {
   const String path = ends_with(file_name, ".znt") ? file_name : file_name + ".znt";
   String name = module_name;
   if (ends_with(name, ".znt")) name.erase(name.size() - 4);
   module_name_ = name;
-  put_znt(path, name);
+  return put_znt(path, name);
 }
 
-void visusynccharts::export_xfig(const String &file_name, const String &module_name) {
-  put_xfig(xfig_export_path(file_name), module_name);
+bool visusynccharts::export_xfig(const String &file_name, const String &module_name) {
+  return put_xfig(xfig_export_path(file_name), module_name);
 }
 
-void visusynccharts::export_ov(const String &file_name, const String &module_name) {
-  put_ov(ov_export_path(file_name), module_name);
+bool visusynccharts::export_ov(const String &file_name, const String &module_name) {
+  return put_ov(ov_export_path(file_name), module_name);
 }
 
-void visusynccharts::export_inkscape(const String &file_name, const String &module_name) {
-  put_inkscape(inkscape_export_path(file_name), module_name);
+bool visusynccharts::export_inkscape(const String &file_name, const String &module_name) {
+  return put_inkscape(inkscape_export_path(file_name), module_name);
 }
 
 std::unique_ptr<visusynccharts> parse_visusynccharts(const String &path) {

@@ -339,17 +339,27 @@ void OFD_editeur::save_chart() {
   const String module = current_->mon_nom_module();
   const String path = fl_show_Sfile_chooser("save znt file", "*.znt", module + ".znt");
   if (path.empty()) return;
-  current_->sauve(path, module);
-  if (current_->mon_modele() == 2)
-    current_->export_ov(supress_filename_extension(path) + ".ov", module);
+  if (!current_->sauve(path, module)) {
+    report_not_written(path);
+    return;
+  }
+  if (current_->mon_modele() == 2) {
+    const String ov = supress_filename_extension(path) + ".ov";
+    if (!current_->export_ov(ov, module)) report_not_written(ov);
+  }
+}
+
+// A save or export that did not reach its file must not pass for done.
+void OFD_editeur::report_not_written(const String &path) {
+  fl_show_Smessage3("", "FILE NOT WRITTEN: " + path, "");
 }
 
 void OFD_editeur::export_chart(const char *title, const char *pattern, const char *extension,
-                               void (visusynccharts::*exporter)(const String &, const String &)) {
+                               bool (visusynccharts::*exporter)(const String &, const String &)) {
   if (!chart_ready()) return;
   const String module = current_->mon_nom_module();
   const String path = fl_show_Sfile_chooser(title, pattern, module + extension);
-  if (!path.empty()) (current_.get()->*exporter)(path, module);
+  if (!path.empty() && !(current_.get()->*exporter)(path, module)) report_not_written(path);
 }
 
 void OFD_editeur::change_model(int kind) {

@@ -119,7 +119,8 @@ class OFD_editeur {
   void name_chart();
   void save_chart();
   void export_chart(const char *title, const char *pattern, const char *extension,
-                    void (visusynccharts::*exporter)(const String &, const String &));
+                    bool (visusynccharts::*exporter)(const String &, const String &));
+  void report_not_written(const String &path);
   void change_model(int kind);
   void show_model(int kind);
   void set_mode_button(int mode);

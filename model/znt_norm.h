@@ -402,8 +402,9 @@ class znt_tpen_fichier {
   int drop_dangling_references();
   void change_modif_signature();
 
-  // Chart file writer.
-  void put_znt(const String &path, const String &module_name) const;
+  // Chart file writer; false when the file could not be written (a chart
+  // without model kind is never written).
+  bool put_znt(const String &path, const String &module_name) const;
   void put_znt(std::ostream &os, const String &module_name) const;
   // Exports: true when the whole file was written.
   bool put_xfig(const String &path, const String &module_name) const;

@@ -191,6 +191,22 @@ TEST(EditorSave, OtherKindsWriteOnlyTheChartFile) {
   EXPECT_FALSE(test_support::file_exists(dir.file("s.ov")));
 }
 
+// A save or export that cannot reach its file says so instead of passing
+// for done.
+TEST(EditorSave, UnwritablePathIsReported) {
+  TempDir dir;
+  editor_driver d;
+  d.new_named(code::new_synccharts, "s");
+  const std::string path = dir.file("missing/folder/s.znt");
+  d.dialogs.file_answers.push_back(path);
+  d.file(code::save);
+  d.dialogs.file_answers.push_back(dir.file("missing/s.fig"));
+  d.file(code::export_xfig);
+  EXPECT_EQ(d.dialogs.messages,
+            (std::vector<String>{"\nFILE NOT WRITTEN: " + path + "\n",
+                                 "\nFILE NOT WRITTEN: " + dir.file("missing/s.fig") + "\n"}));
+}
+
 TEST(EditorSave, CancelledChooserWritesNothing) {
   TempDir dir;
   editor_driver d;

@@ -176,7 +176,7 @@ TEST_F(ViewLifecycle, SauveAddsTheExtensionAndSetsTheModuleNameQuietly) {
 }
 
 TEST_F(ViewLifecycle, ExportsFormTheirPaths) {
-  using exporter = void (visusynccharts::*)(const String &, const String &);
+  using exporter = bool (visusynccharts::*)(const String &, const String &);
   const struct {
     exporter run;
     const char *file;
