@@ -129,6 +129,8 @@ class visusynccharts : public znt_tpen_fichier {
   OFL_vision_sheet &ma_vision() { return vision_; }
 
  private:
+  // Star hit tests, then transition hit tests; the last hit is the highlight.
+  void highlight_star_or_transition(int x, int y);
   // Sheet origin in window pixels (sheet position less the scroll offsets).
   double origin_x() const;
   double origin_y() const;

@@ -21,6 +21,10 @@ void visusynccharts::motion(int x, int y) {
       highlight_kind_ = hl_label;
       highlight_index_ = i;
     }
+  highlight_star_or_transition(x, y);
+}
+
+void visusynccharts::highlight_star_or_transition(int x, int y) {
   for (int i = 0; i < nbr_etats(); ++i)
     if (step_xforms_highlight(i, x, y)) {
       highlight_kind_ = hl_star;
@@ -70,16 +74,7 @@ void visusynccharts::drag(int x, int y, int, int) {
     case mode_insert:
       // Items passed over stay red until the next whole redraw.
       highlight_kind_ = hl_none;
-      for (int i = 0; i < nbr_etats(); ++i)
-        if (step_xforms_highlight(i, x, y)) {
-          highlight_kind_ = hl_star;
-          highlight_index_ = i;
-        }
-      for (int i = 0; i < nbr_transitions(); ++i)
-        if (trans_xforms_highlight(i, x, y)) {
-          highlight_kind_ = hl_transition;
-          highlight_index_ = i;
-        }
+      highlight_star_or_transition(x, y);
       break;
     case mode_move:
       if (highlight_kind_ == hl_star && highlight_index_ < nbr_etats()) {
