@@ -10,24 +10,9 @@
 #include <vector>
 
 #include "checks/bddpp.h"
+#include "bdd_test_support.h"
 
 namespace {
-
-// Value of f for an assignment indexed by variable number, read straight off
-// the nodes.
-bool eval(const bdd &f, const std::vector<bool> &x) {
-  int link = f.mon_link();
-  const bdd_node *n = f.mon_node();
-  while (!n->is_constant()) {
-    if (x[n->var_index]) {
-      n = n->then_node;
-    } else {
-      link *= n->else_link_type;
-      n = n->else_node;
-    }
-  }
-  return link == 1;
-}
 
 std::vector<bool> assignment(int bits, int count) {
   std::vector<bool> x(count);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checks/bddpp.h"
+#include "bdd_test_support.h"
 
 namespace {
 
@@ -110,20 +111,6 @@ class Generator {
 
   std::mt19937 rng_;
 };
-
-bool eval(const bdd &f, const std::vector<bool> &x) {
-  int link = f.mon_link();
-  const bdd_node *n = f.mon_node();
-  while (!n->is_constant()) {
-    if (x[n->var_index]) {
-      n = n->then_node;
-    } else {
-      link *= n->else_link_type;
-      n = n->else_node;
-    }
-  }
-  return link == 1;
-}
 
 std::vector<bool> assignment(int bits) {
   std::vector<bool> v(name_count);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checks/bddpp.h"
+#include "bdd_test_support.h"
 #include "checks/parse_exp_bdd.h"
 
 namespace {
@@ -16,20 +17,6 @@ using Truth = std::function<bool(const Values &)>;
 // Signals declared for every case, by variable number.
 const char *const signal_names[] = {"a", "b", "c", "a.b", "And"};
 const int signal_count = 5;
-
-bool eval(const bdd &f, const Values &x) {
-  int link = f.mon_link();
-  const bdd_node *n = f.mon_node();
-  while (!n->is_constant()) {
-    if (x[n->var_index]) {
-      n = n->then_node;
-    } else {
-      link *= n->else_link_type;
-      n = n->else_node;
-    }
-  }
-  return link == 1;
-}
 
 struct Case {
   const char *text;
