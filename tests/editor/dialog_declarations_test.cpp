@@ -12,37 +12,11 @@
 #include "editor/formspp.h"
 #include "editor/visu.h"
 #include "editor/visu_dialogs.h"
+#include "dialog_script.h"
 #include "test_support.h"
 
 namespace {
 
-using Step = std::function<void(OFD_dialog &)>;
-
-// Installs a script for the next dialog: step k runs at pass k. A dialog still
-// open long after the last step is a fault of the test: it is closed.
-class Script {
- public:
-  explicit Script(std::vector<Step> steps) : steps_(std::move(steps)) {
-    set_dialog_pass_function([this](OFD_dialog &d) {
-      if (next_ < steps_.size()) {
-        steps_[next_++](d);
-      } else if (++idle_ > 2000) {
-        ADD_FAILURE() << "dialog still open after its script";
-        d.form()->hide();
-      }
-    });
-  }
-  ~Script() { set_dialog_pass_function(nullptr); }
-  bool done() const { return next_ == steps_.size(); }
-
- private:
-  std::vector<Step> steps_;
-  std::size_t next_ = 0;
-  int idle_ = 0;
-};
-
-void press(Fl_Widget *w) { w->do_callback(); }
-void close_window(OFD_dialog &d) { Fl::handle(FL_CLOSE, d.form()); }
 void select_line(OFD_table_form &f, int line) { f.list()->select(line); }
 
 template <class Form>
