@@ -183,6 +183,10 @@ class OFD_table_form : public OFD_dialog {
   void delete_selected();
   // Appends line unless an equal line is there; true when appended.
   bool add_line_if_new(const String &line);
+  // The name typed in input, trimmed; empty when nothing was typed or when
+  // it is no identifier, in which case the user is told: the quoted name
+  // followed by refusal.
+  String typed_name(Fl_Input *input, const char *refusal) const;
 
   Fl_Box *title_ = nullptr;
   Fl_Hold_Browser *list_ = nullptr;

@@ -107,6 +107,13 @@ bool OFD_table_form::add_line_if_new(const String &line) {
   return fl_add_browser_Sline_if_new(list_, line) == 1;
 }
 
+String OFD_table_form::typed_name(Fl_Input *input, const char *refusal) const {
+  const String name = cancel_begin_end_spaces(input_text(input));
+  if (name.empty() || checkvarname_with_pre_underscore(name)) return name;
+  fl_show_Smessages(quoted_message(name, refusal));
+  return "";
+}
+
 // ---------------------------------------------------------------------------
 // Signals and variables.
 
@@ -133,12 +140,8 @@ void OFD_IO_form::on_fired(Fl_Widget *w) {
     return;
   }
   if (w != add_) return;
-  String name = cancel_begin_end_spaces(input_text(name_));
+  const String name = typed_name(name_, " is not a correct variable name");
   if (name.empty()) return;
-  if (!checkvarname_with_pre_underscore(name)) {
-    fl_show_Smessages(quoted_message(name, " is not a correct variable name"));
-    return;
-  }
   String line = nom_type_signal(type_->value()) + ": " + name;
   if (!add_line_if_new(line)) fl_show_Smessages(quoted_message(line, already_defined));
   name_->value("");
@@ -173,12 +176,8 @@ void OFD_TYPE_form::on_fired(Fl_Widget *w) {
     return;
   }
   if (w != add_) return;
-  String name = cancel_begin_end_spaces(input_text(name_));
+  const String name = typed_name(name_, " is not a correct type name");
   if (name.empty()) return;
-  if (!checkvarname_with_pre_underscore(name)) {
-    fl_show_Smessages(quoted_message(name, " is not a correct type name"));
-    return;
-  }
   name_->value("");
   if (!add_line_if_new(name)) fl_show_Smessages(quoted_message(name, already_defined));
 }
@@ -228,12 +227,8 @@ void OFD_FUNCTION_form::on_fired(Fl_Widget *w) {
 }
 
 void OFD_FUNCTION_form::add_function() {
-  String name = cancel_begin_end_spaces(input_text(name_));
+  const String name = typed_name(name_, " is not a correct function name");
   if (name.empty()) return;
-  if (!checkvarname_with_pre_underscore(name)) {
-    fl_show_Smessages(quoted_message(name, " is not a correct function name"));
-    return;
-  }
   String line = nom_type_signal(return_type_->value()) + " " + name + "()";
   if (!add_line_if_new(line)) fl_show_Smessages(quoted_message(line, already_defined));
   name_->value("");
@@ -322,12 +317,8 @@ void OFD_CONSTANT_form::on_fired(Fl_Widget *w) {
 
 // A constant without a name is not added: its line could not be read back.
 void OFD_CONSTANT_form::add_constant() {
-  String name = cancel_begin_end_spaces(input_text(name_));
+  const String name = typed_name(name_, " is not a correct variable name for a constant");
   if (name.empty()) return;
-  if (!checkvarname_with_pre_underscore(name)) {
-    fl_show_Smessages(quoted_message(name, " is not a correct variable name for a constant"));
-    return;
-  }
   String line = nom_type_signal(type_->value()) + " " + name;
   for (Fl_Input *v : values_) line += " = " + cancel_begin_end_spaces(input_text(v));
   if (!add_line_if_new(line)) fl_show_Smessages(quoted_message(line, already_defined));
