@@ -30,12 +30,23 @@ const char *const overlapping_chart =
     "From: 0 To: 1 By: : 2 2 0 \"b\" / ,\n"
     "From: 1 To: 1 By: : 4 2 0 \"1\" / \n;\n";
 
+// An Orvane chart whose pre samples a valued input without initial constant,
+// and whose run names a chart file that does not exist.
+const char *const orvane_chart =
+    "Name: o : orvane_model:;\n\nType:\ninteger\n;\n\nInput:\ns: integer\n;\n\n"
+    "Sensor:\n;\n\nOutput:\n;\n\nLocal:\n;\n\nVariable:\n;\n\nRun:\n"
+    "\"nowhere\": f: M: \nInput:\n;\nSensor:\n;\nOutput:\n;\n\n;\n\nFunction:\n;\n\n"
+    "Constant:\n;\n\nPre:\nP s ---\n;\n\nAction:\n;\n\nStar:\n"
+    "NS: \"s0\" 1 1 : -1 :  \n;\n\nTransition:\n"
+    "From: -1 To: 0 Type: 1 By: 0,0 : 0.5 0.5 0 \"\" / \n;\n";
+
 class BatchCheck : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(run_command(std::string("cp '") + ZENTIX_EXAMPLES + "'/*.znt .", dir.path()).status,
               0);
     write_file(dir.file("overlap.znt"), overlapping_chart);
+    write_file(dir.file("orvane.znt"), orvane_chart);
   }
 
   RunResult zentix(const std::string &arguments) const {
@@ -81,6 +92,18 @@ TEST_F(BatchCheck, ProblemsArePrintedAsReportsWithStatus5) {
                                       "  several behaviors possible when a and b", "", ""}));
 }
 
+TEST_F(BatchCheck, PreIncoherenceAndMissingRunFile) {
+  const RunResult r = zentix("orvane -check");
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(report_lines(r.out),
+            (std::vector<std::string>{
+                "check IO and other signals:", "",
+                "Undefined constant about pre signal \"P\" or signal \"s\" should be pure",
+                "check Determinism:", "No error detected ...", "check IO Run:",
+                "reading nowhere/f.znt", "used file \"nowhere/f.znt\"", "to define \"M\" run",
+                "not found or unreadable...", "", "You have to probably update the IO/Run section ..."}));
+}
+
 TEST_F(BatchCheck, ExportsAreStillWrittenWhenAChecksFails) {
   const RunResult r = zentix("overlap -check -xfig");
   EXPECT_EQ(r.status, 5);
@@ -106,6 +129,14 @@ TEST_F(BatchCheck, SvgComesBetweenXfigAndOrvane) {
             (std::vector<std::string>{"generation of counter.fig", "generation of counter.svg",
                                       "generation of counter.ov"}));
   EXPECT_EQ(run_command("xmllint --noout counter.svg", dir.path()).status, 0);
+}
+
+TEST_F(BatchCheck, SvgAlone) {
+  const RunResult r = zentix("alarm.znt -svg");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(report_lines(r.out), (std::vector<std::string>{"generation of alarm.svg"}));
+  EXPECT_FALSE(file_exists(dir.file("alarm.fig")));
+  EXPECT_EQ(run_command("rsvg-convert alarm.svg -o alarm.png", dir.path()).status, 0);
 }
 
 TEST_F(BatchCheck, SyntaxErrorsAreLocated) {
