@@ -14,7 +14,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs"
+# -noreset: the server must not reset between two tests, when no client is
+# connected, or a test starting at that moment cannot open the display.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$jobs"
 
 if [ -x "$top/scripts/run-fuzz.sh" ]; then
   "$top/scripts/run-fuzz.sh"
