@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "editor/visu.h"
+#include "export/export_text.h"
 
 namespace {
 
@@ -76,23 +77,6 @@ bool polyline(const znt_tpen_transition &t, const transition_ends &e, double s,
   for (size_t i = first; i < n; ++i) pts.push_back({p[2 * i] * s, p[2 * i + 1] * s});
   if (e.target) pts.push_back(centre(*e.target, s));
   return true;
-}
-
-String label_text(const znt_tpen_fichier &doc, const znt_tpen_transition &t) {
-  String text;
-  int priority = t.ma_priorite();
-  if (priority == -1)
-    text = "<other> ";
-  else if (priority != 0)
-    text = "<" + std::to_string(priority) + "> ";
-  text += t.ma_receptivite();
-  bool first = true;
-  for (int a : t.mes_actions()) {
-    text += first ? "/" : ",";
-    first = false;
-    if (a >= 0 && a < doc.nbr_actions()) text += doc.ma_table_actions()[a];
-  }
-  return text;
 }
 
 }  // namespace
@@ -281,7 +265,7 @@ void visusynccharts::cond_trans_xforms_draw(int transition, int colour) {
   double s = scale_;
   vision_.ofl_drw_String(align_left, trunc_px(origin_x() + t.posx_receptivite() * s),
                          trunc_px(origin_y() + t.posy_receptivite() * s), 10 * scale_, scale_,
-                         colour, times_face, size, label_text(*this, t));
+                         colour, times_face, size, transition_label(t, ma_table_actions(), nbr_actions()));
 }
 
 void visusynccharts::transp_xforms_draw(int transition, int colour) {
