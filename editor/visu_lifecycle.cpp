@@ -9,14 +9,6 @@
 #include "editor/zentix_int_lien.h"
 #include "export/export_paths.h"
 
-namespace {
-
-bool ends_with(const String &s, const String &tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-}  // namespace
-
 visusynccharts::visusynccharts() = default;
 
 visusynccharts::visusynccharts(const znt_tpen_fichier &document)

@@ -79,10 +79,6 @@ const kind_menu kind_menus[] = {
 
 bool known_kind(int kind) { return kind >= 0 && kind <= 3; }
 
-bool ends_with(const String &s, const String &tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // The toolkit's menu pick code: index of the picked entry + 1 (0: none).
 int menu_code(const Fl_Menu_Button *menu) { return menu->value() + 1; }
 

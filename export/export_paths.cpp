@@ -2,10 +2,6 @@
 
 namespace {
 
-bool ends_with(const String &s, const String &tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 String export_path(const String &file_name, const String &extension) {
   String path = file_name;
   if (ends_with(path, ".znt")) path.erase(path.size() - 4);

@@ -87,6 +87,13 @@ TEST(Find, GivesFirstPositionOrMinusOne) {
   EXPECT_FALSE(contains("ab", "ba"));
 }
 
+TEST(EndsWith, ComparesTheTail) {
+  EXPECT_TRUE(ends_with("demo.znt", ".znt"));
+  EXPECT_TRUE(ends_with(".znt", ".znt"));
+  EXPECT_FALSE(ends_with("znt", ".znt"));
+  EXPECT_FALSE(ends_with("demo.znt.fig", ".znt"));
+}
+
 TEST(CharOccurences, CountsBytes) {
   EXPECT_EQ(char_occurences("a/b//c", '/'), 3);
   EXPECT_EQ(char_occurences("", '/'), 0);

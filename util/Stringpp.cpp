@@ -55,6 +55,10 @@ int find(const String &s, const String &part) {
   return p == String::npos ? -1 : static_cast<int>(p);
 }
 
+bool ends_with(const String &s, const String &tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 int char_occurences(const String &s, char c) {
   return static_cast<int>(std::count(s.begin(), s.end(), c));
 }

@@ -10,6 +10,7 @@ char *Stoa(const String &s);  // caller frees with delete[]
 int Stoi(const String &s);
 double Stod(const String &text, char separator);
 bool contains(const String &s, const String &part);
+bool ends_with(const String &s, const String &tail);
 int find(const String &s, const String &part);
 int char_occurences(const String &s, char c);
 bool est_lc(char c);
