@@ -40,6 +40,7 @@ void print_version() {
 }
 
 // Exit statuses of batch mode beyond 0 (done) and 1 (unknown option).
+const int status_not_found = 2;
 const int status_not_loaded = 3;
 const int status_not_written = 4;
 const int status_check_failed = 5;
@@ -100,8 +101,10 @@ int batch(int argc, char **argv) {
     }
   }
   const String base = supress_filename_extension(argv[1]);
-  std::unique_ptr<znt_tpen_fichier> chart = parse(base + ".znt");
-  if (!chart) return status_not_loaded;
+  load_result loaded;
+  std::unique_ptr<znt_tpen_fichier> chart = parse(base + ".znt", &loaded);
+  if (!chart)
+    return loaded.failure == load_failure::unreadable ? status_not_found : status_not_loaded;
   const String module = chart->mon_nom_module();
   bool written = true;
   if (xfig)

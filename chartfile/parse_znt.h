@@ -5,11 +5,22 @@
 
 #include "model/znt_norm.h"
 
+// Why a load gave no chart: the file could not be read (missing, a folder,
+// unreadable), or its content did not load. message holds the located error
+// "path:line: message" when there is one.
+enum class load_failure { none, unreadable, content };
+struct load_result {
+  load_failure failure = load_failure::none;
+  String message;
+};
+
 // Loads the chart at path; prints "reading " and the path on standard output,
 // writes the load trace to path + ".log". Returns nothing when the file cannot
 // be opened or does not parse (the reason is printed on standard error).
-std::unique_ptr<znt_tpen_fichier> parse(const String &path);
+// When result is given, it says why the load failed.
+std::unique_ptr<znt_tpen_fichier> parse(const String &path, load_result *result = nullptr);
 
 // The same load as the editor performs it: its first line is "ouverture de "
 // and the path, on standard error.
-std::unique_ptr<znt_tpen_fichier> parse_for_view(const String &path);
+std::unique_ptr<znt_tpen_fichier> parse_for_view(const String &path,
+                                                  load_result *result = nullptr);

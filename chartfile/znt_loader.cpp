@@ -11,7 +11,10 @@ namespace {
 class_znt_parser *current_parser = nullptr;
 
 // The steps shared by both loaders, after their first message.
-std::unique_ptr<znt_tpen_fichier> load(const String &path) {
+std::unique_ptr<znt_tpen_fichier> load(const String &path, load_result *result) {
+  load_result ignored;
+  if (!result) result = &ignored;
+  *result = load_result();
   std::ofstream log(path + ".log", std::ios::out | std::ios::trunc | std::ios::binary);
   std::ifstream chart(path, std::ios::in | std::ios::binary);
   // A path that opens but cannot be read (a directory) is no chart either;
@@ -19,14 +22,19 @@ std::unique_ptr<znt_tpen_fichier> load(const String &path) {
   if (chart) chart.peek();
   if (!chart && !chart.eof()) {
     std::cerr << "FILE NOT FOUND !" << std::endl;
+    result->failure = load_failure::unreadable;
     return nullptr;
   }
   chart.clear();
   class_znt_parser parser(chart, log);
   if (parser.parse(log, 1) != 0) {
     std::cerr << "ERROR about loading file : " << path << std::endl;
-    if (!parser.error_message().empty())
-      std::cerr << path << ":" << parser.error_line() << ": " << parser.error_message() << std::endl;
+    result->failure = load_failure::content;
+    if (!parser.error_message().empty()) {
+      result->message = path + ":" + std::to_string(parser.error_line()) + ": " +
+                        parser.error_message();
+      std::cerr << result->message << std::endl;
+    }
     return nullptr;
   }
   std::unique_ptr<znt_tpen_fichier> document = parser.take_document();
@@ -72,12 +80,12 @@ void znt_debuger_law(int a, int b, const String &text, int flag, std::ostream &s
   stream << " --> " << text << "\n";
 }
 
-std::unique_ptr<znt_tpen_fichier> parse(const String &path) {
+std::unique_ptr<znt_tpen_fichier> parse(const String &path, load_result *result) {
   std::cout << "reading " << path << std::endl;
-  return load(path);
+  return load(path, result);
 }
 
-std::unique_ptr<znt_tpen_fichier> parse_for_view(const String &path) {
+std::unique_ptr<znt_tpen_fichier> parse_for_view(const String &path, load_result *result) {
   std::cerr << "ouverture de " << path << std::endl;
-  return load(path);
+  return load(path, result);
 }

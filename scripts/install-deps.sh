@@ -3,10 +3,13 @@
 # (Debian 12, as root).
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
+# Kept explicit: scripts/check-deps.sh fails the test run when the build or
+# the tests use a file from a package this list does not pull in.
 packages=(
-  cmake make g++ flex bison libfltk1.3-dev
+  cmake make g++ pkgconf flex libfl-dev bison
+  libfltk1.3-dev fluid libx11-dev libxext-dev libsm-dev libice-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps x11-utils imagemagick
   fig2dev librsvg2-bin libxml2-utils
   clang libclang-rt-14-dev
 )

@@ -9,6 +9,8 @@ jobs=$(nproc)
 
 cmake -S "$top" -B "$build" -DZENTIX_SANITIZE=ON -DZENTIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$build" -j "$jobs"
+# Every package the build used must come from scripts/install-deps.sh.
+bash "$top/scripts/check-deps.sh" "$build"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
@@ -20,4 +22,5 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$
 
 if [ -x "$top/scripts/run-fuzz.sh" ]; then
   "$top/scripts/run-fuzz.sh"
+  bash "$top/scripts/check-deps.sh" "${ZENTIX_FUZZ_BUILD:-$top/build-fuzz}"
 fi

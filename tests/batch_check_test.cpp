@@ -114,9 +114,9 @@ TEST_F(BatchCheck, StatusesFollowTheirPrecedence) {
   // A folder in the way of the Xfig file: not written (4) beats a failed check (5).
   ASSERT_EQ(run_command("mkdir overlap.fig", dir.path()).status, 0);
   EXPECT_EQ(zentix("overlap -check -xfig").status, 4);
-  // A chart that does not load (3): nothing is checked.
+  // A missing chart (2): nothing is checked.
   const RunResult missing = zentix("absent -check");
-  EXPECT_EQ(missing.status, 3);
+  EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.out.find("check "), std::string::npos);
   // An unknown option (1) stops before loading.
   EXPECT_EQ(zentix("overlap -check -x").status, 1);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "chartfile/parse_znt.h"
@@ -144,12 +145,31 @@ TEST_F(BatchGeneration, UnknownOptionStopsBeforeLoading) {
   EXPECT_FALSE(file_exists(dir.file("toggle.znt.log")));
 }
 
-TEST_F(BatchGeneration, MissingChartGeneratesNothing) {
-  const RunResult r = zentix("absent -xfig -ov");
-  EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(generation_lines(r.out), std::vector<std::string>{});
-  EXPECT_FALSE(file_exists(dir.file("absent.fig")));
-  EXPECT_FALSE(file_exists(dir.file("absent.ov")));
+// Charts that cannot be read exit 2 after "FILE NOT FOUND !"; charts that do
+// not load because of their content exit 3. Nothing is generated either way.
+TEST_F(BatchGeneration, ChartsThatDoNotLoadExitWithTheirStatus) {
+  ASSERT_EQ(run_command("mkdir folder.znt && cp toggle.znt locked.znt && chmod 000 locked.znt &&"
+                        " printf 'Name: x\\nextra\\n' > broken.znt",
+                        dir.path())
+                .status,
+            0);
+  struct Case {
+    const char *chart;
+    int status;
+  };
+  std::vector<Case> cases = {{"absent", 2}, {"folder", 2}, {"broken", 3}};
+  // Root reads any file whatever its mode: the unreadable case needs a user.
+  if (geteuid() != 0) cases.push_back({"locked", 2});
+  for (const Case &c : cases) {
+    const RunResult r = zentix(std::string(c.chart) + " -xfig -ov");
+    EXPECT_EQ(r.status, c.status) << c.chart << '\n' << r.err;
+    if (c.status == 2) {
+      EXPECT_NE(r.err.find("FILE NOT FOUND !\n"), std::string::npos) << c.chart;
+    }
+    EXPECT_EQ(generation_lines(r.out), std::vector<std::string>{}) << c.chart;
+    EXPECT_FALSE(file_exists(dir.file(std::string(c.chart) + ".fig"))) << c.chart;
+    EXPECT_FALSE(file_exists(dir.file(std::string(c.chart) + ".ov"))) << c.chart;
+  }
 }
 
 #else
