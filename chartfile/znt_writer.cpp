@@ -5,6 +5,7 @@
 #include <locale>
 #include <sstream>
 
+#include "model/znt_names.h"
 #include "model/znt_norm.h"
 
 namespace {
@@ -12,16 +13,6 @@ namespace {
 // Quoted text has no escape: a double quote inside it would end the text
 // early and make the file unloadable, so it is written as a single quote.
 String quoted_text(const String &text) { return "\"" + substitute_char(text, '"', '\'') + "\""; }
-
-// A word of the chart file: letters, digits and "_", at least one.
-bool is_word(const String &text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!letter && !(c >= '0' && c <= '9') && c != '_') return false;
-  }
-  return true;
-}
 
 String format_real(double value, bool fixed, int precision) {
   std::ostringstream os;
@@ -147,7 +138,7 @@ void znt_declaration_progs::put_znt(std::ostream &os) const {
   // oldest form may have another file name (empty, or with other bytes): it
   // is written back in that old form, path and file name in one quoted text
   // and no interface, so that the chart still loads.
-  if (!is_word(nom_fichier())) {
+  if (!znt_is_word(nom_fichier())) {
     os << quoted_text(chemin() + "/" + nom_fichier()) << ": " << nom_module();
     return;
   }
