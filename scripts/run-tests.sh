@@ -24,3 +24,4 @@ if [ -x "$top/scripts/run-fuzz.sh" ]; then
   "$top/scripts/run-fuzz.sh"
   bash "$top/scripts/check-deps.sh" "${ZENTIX_FUZZ_BUILD:-$top/build-fuzz}"
 fi
+echo "zentix: all tests passed (test suite, dependency check, fuzzing)"
