@@ -1131,7 +1131,7 @@ Reaction Simulator::react(const std::vector<Input_event> &inputs) {
   else
     e.prepare(*e.top);
   while (e.error.empty()) {
-    if (e.step_instance(*e.top)) continue;
+    if (e.step_instance(*e.top) || !e.error.empty()) continue;
     if (e.done(*e.top)) break;
     if (!e.settle()) {
       String unknown;
