@@ -345,9 +345,17 @@ const Module *Engine::compile(const znt_tpen_fichier &doc, const String &path, c
     }
     if (m.runs[st.run]) continue;
     const znt_declaration_progs &run = doc.ma_table_progs_externes()[st.run];
+    // As the run check finds it (from the working directory), else beside
+    // the chart that declares it.
     String file = run.chemin() + "/" + run.nom_fichier() + ".znt";
+    const String declared = file;
     if (access(file.c_str(), R_OK) != 0 && !dir.empty() && file[0] != '/')
       file = dir + "/" + file;
+    if (access(file.c_str(), R_OK) != 0) {
+      err = "star " + st.name + where + ": cannot read run " + quoted(run.nom_module()) +
+            " from " + quoted(declared);
+      return nullptr;
+    }
     if (std::find(stack.begin(), stack.end(), file) != stack.end()) {
       err = "star " + st.name + where + ": run " + quoted(run.nom_module()) +
             " contains itself";
