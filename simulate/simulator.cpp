@@ -80,6 +80,7 @@ struct Star {
   int run = -1;  // index into Module::runs
   String renaming;
   std::vector<int> strong, suspend, weak, normal;  // transitions by rank
+  std::vector<int> all;                            // every outgoing one, by rank
 };
 
 }  // namespace
@@ -189,6 +190,7 @@ struct Engine {
   bool terminated(const Instance &in) const;
   Value eval(Instance &in, const Expr &e, int node, const Comp *who, bool track);
   int test_group(Instance &in, Comp &c, const std::vector<int> &group, int &chosen);
+  int shadowed(Instance &in, Comp &c, int star, int kind, int rank);
   int exec(Instance &in, Comp &c, const Stmt &s);
   void take(Instance &in, Comp &c, int t);
   void potential(Instance &in, std::vector<char> &marks);
@@ -404,6 +406,7 @@ const Module *Engine::compile(const znt_tpen_fichier &doc, const String &path, c
       return nullptr;
     if (tr.source < 0) continue;
     Star &src = m.stars[tr.source];
+    src.all.push_back(t);
     std::vector<int> &group = tr.kind == 1   ? src.strong
                               : tr.kind == 2 ? src.suspend
                               : tr.kind == 0 ? src.weak
@@ -416,6 +419,7 @@ const Module *Engine::compile(const znt_tpen_fichier &doc, const String &path, c
     std::stable_sort(st.suspend.begin(), st.suspend.end(), by_rank);
     std::stable_sort(st.weak.begin(), st.weak.end(), by_rank);
     std::stable_sort(st.normal.begin(), st.normal.end(), by_rank);
+    std::stable_sort(st.all.begin(), st.all.end(), by_rank);
   }
 
   // Components: the document's list (kinds 1 to 3), the whole chart for kind 0.
@@ -752,20 +756,44 @@ int Engine::test_group(Instance &in, Comp &c, const std::vector<int> &group, int
       if (v.state == 0) unknown = true;
       if (v.state == 1 && v.v) (first < 0 ? first : second) = group[i];
     }
+    if (unknown) return 0;
+    if (first < 0) continue;
+    // Priorities are the star's, whatever the kind: a transition of another
+    // kind with a higher priority whose condition holds shadows this level.
+    const Trans &t = in.m->trans[first];
+    if (t.source >= 0) {
+      const int s = shadowed(in, c, t.source, t.kind, rank);
+      if (s != 1) return s == 2 ? 1 : s;
+    }
     if (second >= 0) {
-      const Trans &t = in.m->trans[first];
       String where = t.source >= 0 ? star_name(in, t.source) : "component" + in.where;
       error = "non-determinism in " + where + ": " + trans_name(in, first) + " and " +
               trans_name(in, second) + " are both enabled";
       return 3;
     }
-    if (unknown) return 0;
-    if (first >= 0) {
-      chosen = first;
-      return 2;
-    }
+    chosen = first;
+    return 2;
   }
   return 1;
+}
+
+// Whether a transition of star, of another kind than kind and of a better
+// rank, has a condition that holds: 0 waits, 1 no, 2 yes, 3 error.
+int Engine::shadowed(Instance &in, Comp &c, int star, int kind, int rank) {
+  bool unknown = false;
+  for (int o : in.m->stars[star].all) {
+    const Trans &t = in.m->trans[o];
+    if (t.rank >= rank) break;
+    if (t.kind == kind) continue;
+    Value v = eval(in, t.cond, t.cond.root, &c, true);
+    if (v.state == 2) {
+      error = trans_name(in, o) + ": cannot evaluate condition " + quoted(t.text) + ": " + error;
+      return 3;
+    }
+    if (v.state == 1 && v.v) return 2;
+    if (v.state == 0) unknown = true;
+  }
+  return unknown ? 0 : 1;
 }
 
 // 0 waits, 1 done, 2 error.

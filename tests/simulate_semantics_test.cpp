@@ -76,6 +76,23 @@ TEST(SimulateSemantics, HighestPriorityWinsAndDefaultComesLast) {
     EXPECT_EQ(run(b, {"", c.inputs}), std::vector<String>({"", c.outputs})) << c.inputs;
 }
 
+TEST(SimulateSemantics, PrioritiesAreTheStarsWhateverTheKind) {
+  // A weak transition of priority 1 shadows a strong one of priority 2, as
+  // the determinism check reads them; without it the strong one is taken.
+  Chart_builder b;
+  b.input("a");
+  b.input("w");
+  for (const char *o : {"BODY", "TS", "TW"}) b.output(o);
+  int s0 = b.star("S0", false, {"emit BODY"});
+  int s1 = b.star("S1");
+  b.transition(-1, s0, 1, "");
+  b.transition(s0, s1, 1, "a", 2, {"emit TS"});
+  b.transition(s0, s0, 2, "a", 2);  // a suspension of the same rank: never tested
+  b.transition(s0, s1, 0, "w", 1, {"emit TW"});
+  EXPECT_EQ(run(b, {"", "a w"}), std::vector<String>({"BODY", "BODY TW"}));
+  EXPECT_EQ(run(b, {"", "a"}), std::vector<String>({"BODY", "TS"}));
+}
+
 TEST(SimulateSemantics, TwoEnabledTransitionsAtOnePriorityAreReported) {
   Chart_builder b;
   b.input("a");
