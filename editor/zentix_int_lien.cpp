@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editor/formspp.h"
+#include "editor/simulate_panel.h"
 #include "util/g_time.h"
 
 // ---------------------------------------------------------------------------
@@ -171,6 +172,9 @@ void OFD_editeur::build_window() {
   for (int m = 0; m < 4; ++m)
     mode_[m] = button(740 + 30 * m, 20, mode_labels[m], FL_RADIO_BUTTON, 12, FL_CTRL + mode_keys[m]);
   modes->end();
+  // Simulate mode: its own menu and button, left of the mode buttons.
+  run_menu_ = menu_button(680, 20, 28, 30, "Run", " Simulate ");
+  simulate_ = button(710, 20, "Sim", FL_NORMAL_BUTTON, 12, FL_CTRL + 'r');
 
   model_label_ = new Fl_Box(FL_ROUNDED_BOX, 870, 20, 120, 30, model_label_text(-1));
   model_label_->labelfont(FL_TIMES);
@@ -236,6 +240,8 @@ void OFD_editeur::dispatch(Fl_Widget *fired) {
     if (menu_code(types_menu_) == 1) types_command();
   } else if (fired == check_menu_) {
     check_command(menu_code(check_menu_));
+  } else if (fired == simulate_ || fired == run_menu_) {
+    simulate();
   } else if (fired == zoom_out_) {
     zoom(-1);
   } else if (fired == zoom_in_) {
@@ -558,6 +564,12 @@ void OFD_editeur::undo() {
     }
   }
   redraw_scrollbars();
+}
+
+void OFD_editeur::simulate() {
+  if (!current_) return;
+  OFD_simulate_panel panel(*current_, window_.get());
+  panel.activation();
 }
 
 void OFD_editeur::select_mode(int mode) {
