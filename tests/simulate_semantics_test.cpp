@@ -277,6 +277,25 @@ TEST(SimulateSemantics, ValueIsReadOnlyOnceNothingCanEmitItAnyMore) {
   EXPECT_EQ(run(b, {"", "go"}), std::vector<String>({"", "N(42)"}));
 }
 
+TEST(SimulateSemantics, PreSignalsHoldThePreviousInstant) {
+  Chart_builder b;
+  b.kind = 2;
+  b.input("I");
+  b.input("V", "integer");
+  b.output("O");
+  b.output("N", "integer");
+  b.constant("C", "integer", "5");
+  b.pres.emplace_back("PI", "I");
+  b.pres.emplace_back("PV", "V", "C");
+  int s0 = b.star("S0", false, {"emit N(?PV)"});
+  b.transition(-1, s0, 1, "");
+  b.transition(s0, s0, 1, "PI", 0, {"emit O"});
+  // The first instant reads the initial constant; then each instant sees
+  // the previous one's presence of I and value of V.
+  EXPECT_EQ(run(b, {"I V=1", "V=2", "I", ""}),
+            std::vector<String>({"N(5)", "O N(1)", "N(2)", "O N(2)"}));
+}
+
 TEST(SimulateSemantics, TraceLineErrors) {
   Chart_builder b;
   b.input("a");

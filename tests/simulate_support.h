@@ -16,6 +16,7 @@ struct Chart_builder {
   int kind = 3;
   std::list<znt_declaration_variables> inputs, outputs, locals, variables;
   std::list<znt_declaration_constants> constants;
+  std::list<znt_declaration_pres> pres;
   list_String actions;
   std::list<znt_tpen_etat> states;
   std::list<znt_tpen_transition> transitions;
@@ -52,7 +53,7 @@ struct Chart_builder {
         "m", kind, list_String{"pure", "integer", "boolean"}, inputs,
         std::list<znt_declaration_variables>(), outputs, locals, variables,
         std::list<znt_declaration_progs>(), std::list<znt_declaration_functions>(), constants,
-        std::list<znt_declaration_pres>(), actions);
+        pres, actions);
     doc->parse_etats(states);
     doc->parse_transitions(transitions);
     doc->raj_pre_post_transitions();
