@@ -172,7 +172,10 @@ void OFD_simulate_panel::show(const zsim::Reaction &r) {
 }
 
 void OFD_simulate_panel::paint_highlights() {
-  if (!running_) return;
+  // The view draws into the current window: make it the sheet's.
+  Fl_Window *sheet_window = view_.ma_fenetre();
+  if (!running_ || !sheet_window || !sheet_window->shown()) return;
+  sheet_window->make_current();
   const int kind = view_.mon_modele();
   for (int t : last_.fired_transitions) {
     if (t < 0 || t >= view_.nbr_transitions()) continue;
