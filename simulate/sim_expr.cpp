@@ -2,6 +2,7 @@
 // and the expression and action language of the simulator.
 #include "simulate/sim_expr.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 
@@ -31,6 +32,9 @@ int constant(Expr &e, int64_t k, bool is_bool) {
 }
 
 String quoted(const String &s) { return "\"" + s + "\""; }
+
+// Deepest nesting of brackets and prefix operators a text may have.
+const int max_depth = 500;
 
 // ---------------------------------------------------------------------------
 // Condition language: the tokens and grammar of the checks' condition parser
@@ -102,6 +106,17 @@ class Condition_parser {
   }
 
   int factor() {
+    // Bounded nesting: a hostile text must not exhaust the stack.
+    if (++depth_ > max_depth) {
+      error_ = "expression nested too deeply";
+      return -1;
+    }
+    const int f = factor_inner();
+    --depth_;
+    return f;
+  }
+
+  int factor_inner() {
     if (is_lpar()) {
       next();
       int e = expression();
@@ -135,6 +150,7 @@ class Condition_parser {
   String rest_;
   String token_;
   String error_;
+  int depth_ = 0;
   const Lookup &lookup_;
   Expr &out_;
 };
@@ -252,7 +268,12 @@ class Expression_parser {
   int not_expr() {
     if (is_op("!") || is_word("not")) {
       if (!advance()) return -1;
+      if (++depth_ > max_depth) {
+        error_ = "expression nested too deeply";
+        return -1;
+      }
       int e = not_expr();
+      --depth_;
       return e < 0 ? -1 : binary(out_, Op::Not, e, -1);
     }
     return cmp_expr();
@@ -300,6 +321,17 @@ class Expression_parser {
   }
 
   int unary() {
+    // Bounded nesting: a hostile text must not exhaust the stack.
+    if (++depth_ > max_depth) {
+      error_ = "expression nested too deeply";
+      return -1;
+    }
+    const int u = unary_inner();
+    --depth_;
+    return u;
+  }
+
+  int unary_inner() {
     if (is_op("-")) {
       if (!advance()) return -1;
       int e = unary();
@@ -390,6 +422,7 @@ class Expression_parser {
   Lexer lexer_;
   Token tok_;
   String error_;
+  int depth_ = 0;
   const Lookup &lookup_;
   Expr &out_;
 };
@@ -459,6 +492,25 @@ bool compile_statement(const String &text, const Lookup &lookup, Stmt &st, Strin
   return compile_expression(value, lookup, st.value, error);
 }
 
+// Evaluation recurses over the tree: long chains such as "a or a or ..."
+// are refused beyond this depth, as deep nesting is.
+const int max_tree_depth = 2000;
+
+bool shallow_enough(const Expr &e, String &error) {
+  // Operands always come before the node that uses them.
+  std::vector<int> depth(e.nodes.size(), 1);
+  for (size_t i = 0; i < e.nodes.size(); ++i) {
+    const Node &n = e.nodes[i];
+    if (n.a >= 0) depth[i] = std::max(depth[i], depth[n.a] + 1);
+    if (n.b >= 0) depth[i] = std::max(depth[i], depth[n.b] + 1);
+    if (depth[i] > max_tree_depth) {
+      error = "expression nested too deeply";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool is_value_test(const String &condition) {
@@ -471,13 +523,13 @@ bool compile_condition(const String &text, const Lookup &lookup, Expr &out, Stri
   if (text.empty()) return true;
   if (is_value_test(text)) return compile_expression(text, lookup, out, error);
   Condition_parser p(text, lookup, out);
-  return p.parse(error);
+  return p.parse(error) && shallow_enough(out, error);
 }
 
 bool compile_expression(const String &text, const Lookup &lookup, Expr &out, String &error) {
   out = Expr();
   Expression_parser p(text, lookup, out);
-  return p.parse(error);
+  return p.parse(error) && shallow_enough(out, error);
 }
 
 bool compile_action(const String &text, const Lookup &lookup, std::vector<Stmt> &out,

@@ -208,6 +208,29 @@ TEST(SimulateSemantics, TextsThatCannotBeEvaluatedAreReportedAtLoad) {
       {"a", "call(1)", "transition 1 (S0 -> S1): cannot evaluate action \"call(1)\": unknown "
                        "signal \"call\""},
   };
+  // Nesting is bounded in both languages instead of exhausting the stack.
+  String chain = "a", sum = "V > 1";
+  for (int i = 0; i < 5000; ++i) {
+    chain += " or a";
+    sum += " + 1";
+  }
+  for (const String &deep : {String(100000, '(') + "a" + String(100000, ')'),
+                             String(100000, '!') + "a", String(100000, '~') + "a", chain, sum}) {
+    Chart_builder b;
+    b.input("a");
+    b.input("V", "integer");
+    int s0 = b.star("S0");
+    b.transition(-1, s0, 1, "");
+    b.transition(s0, s0, 1, deep);
+    EXPECT_NE(load_error(b).find(": expression nested too deeply"), String::npos);
+  }
+  {
+    Chart_builder b;
+    b.output("N", "integer");
+    int s0 = b.star("S0", false, {"emit N(" + String(100000, '-') + "1)"});
+    b.transition(-1, s0, 1, "");
+    EXPECT_NE(load_error(b).find(": expression nested too deeply"), String::npos);
+  }
   for (const auto &c : cases) {
     Chart_builder b;
     b.input("a");
