@@ -173,8 +173,11 @@ void OFD_editeur::build_window() {
     mode_[m] = button(740 + 30 * m, 20, mode_labels[m], FL_RADIO_BUTTON, 12, FL_CTRL + mode_keys[m]);
   modes->end();
   // Simulate mode: its own menu and button, left of the mode buttons.
-  run_menu_ = menu_button(680, 20, 28, 30, "Run", " Simulate ");
-  simulate_ = button(710, 20, "Sim", FL_NORMAL_BUTTON, 12, FL_CTRL + 'r');
+  // Narrow, in the gaps the other widgets leave: the menu shows a play arrow.
+  run_menu_ = menu_button(362, 20, 16, 30, "@>", " Simulate ");
+  run_menu_->tooltip("Run");
+  simulate_ = button(722, 20, "Sim", FL_NORMAL_BUTTON, 9, FL_CTRL + 'r');
+  simulate_->size(18, 30);
 
   model_label_ = new Fl_Box(FL_ROUNDED_BOX, 870, 20, 120, 30, model_label_text(-1));
   model_label_->labelfont(FL_TIMES);
