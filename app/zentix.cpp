@@ -5,6 +5,7 @@
 #include "chartfile/parse_znt.h"
 #include "editor/zentix_int_lien.h"
 #include "model/znt_norm.h"
+#include "simulate/simulator.h"
 #include "util/Stringpp.h"
 
 namespace {
@@ -44,6 +45,7 @@ const int status_not_found = 2;
 const int status_not_loaded = 3;
 const int status_not_written = 4;
 const int status_check_failed = 5;
+const int status_simulation_failed = 6;
 
 // Writes one export with writer and reports it; false when the file could not
 // be written.
@@ -82,10 +84,15 @@ bool check_chart(const znt_tpen_fichier &chart) {
 // Loads argv[1] and writes the requested exports next to it, then runs the
 // checks when asked.
 int batch(int argc, char **argv) {
-  bool xfig = false, svg = false, ov = false, check = false;
+  bool xfig = false, svg = false, ov = false, check = false, states = false;
+  String trace;  // -simulate's trace file, empty when not asked
   for (int i = 2; i < argc; ++i) {
     String option = argv[i];
-    if (option == "-xfig") {
+    if (option == "-simulate" && i + 1 < argc) {
+      trace = argv[++i];
+    } else if (option == "-states") {
+      states = true;
+    } else if (option == "-xfig") {
       xfig = true;
     } else if (option == "-ov") {
       ov = true;
@@ -115,8 +122,13 @@ int batch(int argc, char **argv) {
   if (ov)
     written &= generate(base + ".ov", [&](const String &p) { return chart->put_ov(p, module); });
   const bool passed = !check || check_chart(*chart);
+  // The simulation runs after every other option.
+  const String dir = base.find('/') == String::npos ? String(".") : base.substr(0, base.rfind('/'));
+  const bool simulated =
+      trace.empty() || zsim::run_trace(*chart, dir, trace, states, std::cout, std::cerr) == 0;
   if (!written) return status_not_written;
-  return passed ? 0 : status_check_failed;
+  if (!passed) return status_check_failed;
+  return simulated ? 0 : status_simulation_failed;
 }
 
 int interactive(int argc, char **argv) {

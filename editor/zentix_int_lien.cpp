@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editor/formspp.h"
+#include "editor/simulate_panel.h"
 #include "util/g_time.h"
 
 // ---------------------------------------------------------------------------
@@ -171,6 +172,12 @@ void OFD_editeur::build_window() {
   for (int m = 0; m < 4; ++m)
     mode_[m] = button(740 + 30 * m, 20, mode_labels[m], FL_RADIO_BUTTON, 12, FL_CTRL + mode_keys[m]);
   modes->end();
+  // Simulate mode: its own menu and button, left of the mode buttons.
+  // Narrow, in the gaps the other widgets leave: the menu shows a play arrow.
+  run_menu_ = menu_button(362, 20, 16, 30, "@>", " Simulate ");
+  run_menu_->tooltip("Run");
+  simulate_ = button(722, 20, "Sim", FL_NORMAL_BUTTON, 9, FL_CTRL + 'r');
+  simulate_->size(18, 30);
 
   model_label_ = new Fl_Box(FL_ROUNDED_BOX, 870, 20, 120, 30, model_label_text(-1));
   model_label_->labelfont(FL_TIMES);
@@ -236,6 +243,8 @@ void OFD_editeur::dispatch(Fl_Widget *fired) {
     if (menu_code(types_menu_) == 1) types_command();
   } else if (fired == check_menu_) {
     check_command(menu_code(check_menu_));
+  } else if (fired == simulate_ || fired == run_menu_) {
+    simulate();
   } else if (fired == zoom_out_) {
     zoom(-1);
   } else if (fired == zoom_in_) {
@@ -558,6 +567,12 @@ void OFD_editeur::undo() {
     }
   }
   redraw_scrollbars();
+}
+
+void OFD_editeur::simulate() {
+  if (!current_) return;
+  OFD_simulate_panel panel(*current_, window_.get());
+  panel.activation();
 }
 
 void OFD_editeur::select_mode(int mode) {

@@ -95,6 +95,13 @@ class OFD_editeur {
   // Mode buttons 1 "Ins", 2 "Edit", 3 "Mov", 4 "Del".
   Fl_Button *mode_button(int mode) const { return mode_[mode - 1]; }
 
+  // Simulate mode (the "Sim" button, the Run menu's "Simulate"): runs the
+  // current chart in a panel until the user leaves it; the chart is not
+  // changed.
+  void simulate();
+  Fl_Button *simulate_button() const { return simulate_; }
+  Fl_Menu_Button *run_menu() const { return run_menu_; }
+
  private:
   // Shows the core's warnings in a message box while the editor lives.
   class message_notifier : public znt_notifier {
@@ -150,6 +157,8 @@ class OFD_editeur {
   Fl_Menu_Button *types_menu_ = nullptr;
   Fl_Menu_Button *check_menu_ = nullptr;
   Fl_Button *mode_[4] = {nullptr, nullptr, nullptr, nullptr};
+  Fl_Button *simulate_ = nullptr;
+  Fl_Menu_Button *run_menu_ = nullptr;
   enregvisusynccharts history_;
   std::unique_ptr<visusynccharts> current_;
 
