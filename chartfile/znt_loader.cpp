@@ -59,6 +59,14 @@ class log_buffer : public std::streambuf {
   char buffer_[8192];
 };
 
+// Swallows whatever is written to it: the log of a load without log file.
+// (The scanner would take a missing buffer for standard output.)
+class discarding_buffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char *, std::streamsize n) override { return n; }
+};
+
 // Opens the load log for rewriting, or gives the reason it is left alone.
 // Only a regular file of the user's own with no other name is truncated:
 // never a symbolic link (O_NOFOLLOW), a pipe or device (O_NONBLOCK keeps a
@@ -111,7 +119,8 @@ std::unique_ptr<znt_tpen_fichier> load(const String &path, load_result *result, 
       std::cerr << "WARNING: load log " << path << ".log not written: " << refusal << std::endl;
   }
   // Without a log file, traces and unmatched bytes go nowhere.
-  std::ostream log(log_file.get());
+  discarding_buffer nowhere;
+  std::ostream log(log_file ? static_cast<std::streambuf *>(log_file.get()) : &nowhere);
   std::ifstream chart(path, std::ios::in | std::ios::binary);
   // A path that opens but cannot be read (a directory) is no chart either;
   // peek() finds it out before the scanner would end the process on it.
