@@ -320,7 +320,8 @@ bool znt_tpen_fichier::put_ov(const String &path, const String &module_name) con
   } else {
     put_parallel(os, *this, module_name, warnings);
   }
-  const bool written = safe_write_file(path, os.str());
+  // A file that was not written has nothing to warn about.
+  if (!safe_write_file(path, os.str())) return false;
   for (const String &w : warnings) notify_warning(w);
-  return written;
+  return true;
 }
