@@ -64,6 +64,7 @@ class SafeWrite : public testing::Test {
   void TearDown() override {
     safe_write_inject_fault(safe_write_step::create, 0);
     safe_write_after_chunk(nullptr);
+    safe_write_named_temporary_only(false);
   }
 };
 
@@ -158,6 +159,20 @@ std::vector<FailureCase> failure_cases() {
          return safe_write_file(target.substr(0, target.rfind('/')), big_content);
        },
        std::strerror(EISDIR)},
+      {"write_error_with_a_named_temporary",
+       [](const std::string &, const std::string &) -> std::string {
+         safe_write_named_temporary_only(true);
+         safe_write_inject_fault(safe_write_step::write, ENOSPC);
+         return "";
+       },
+       write_big, std::strerror(ENOSPC)},
+      {"rename_error_with_a_named_temporary",
+       [](const std::string &, const std::string &) -> std::string {
+         safe_write_named_temporary_only(true);
+         safe_write_inject_fault(safe_write_step::rename, EIO);
+         return "";
+       },
+       write_big, std::strerror(EIO)},
       {"refused_by_the_check",
        [](const std::string &, const std::string &) -> std::string { return ""; },
        [](const std::string &target) {
@@ -231,7 +246,7 @@ TEST_F(SafeWrite, WriterKilledMidWriteLeavesTheOldChartAndNoTemporary) {
   }
 }
 
-TEST_F(SafeWrite, NewFileGetsTheUmaskDefaultAndAnOldOneKeepsItsPermissions) {
+void expect_umask_default_and_kept_permissions() {
   TempDir dir;
   const mode_t previous = umask(027);
   EXPECT_TRUE(safe_write_file(dir.file("new.txt"), "new"));
@@ -249,6 +264,14 @@ TEST_F(SafeWrite, NewFileGetsTheUmaskDefaultAndAnOldOneKeepsItsPermissions) {
   EXPECT_EQ(st.st_mode & 07777, 0604u);
   EXPECT_EQ(read_file(dir.file("old.txt")), "replaced");
   EXPECT_EQ(folder_entries(dir.path()), (std::vector<std::string>{"new.txt", "old.txt"}));
+}
+
+TEST_F(SafeWrite, NewFileGetsTheUmaskDefaultAndAnOldOneKeepsItsPermissions) {
+  for (bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named temporary" : "unnamed temporary");
+    safe_write_named_temporary_only(named);
+    expect_umask_default_and_kept_permissions();
+  }
 }
 
 // A link is kept and the file it points to is replaced in its own folder; a

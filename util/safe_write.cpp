@@ -17,6 +17,7 @@ String last_error;
 safe_write_step fault_step = safe_write_step::create;
 int fault_error = 0;
 std::function<void(std::size_t)> chunk_hook;
+bool named_only = false;
 
 // Content is written in pieces of this size (a kill or a full disk is then
 // met part way through a large file, as it would be by a stream).
@@ -128,7 +129,7 @@ class temporary_file {
   bool open_unnamed(const String &folder) {
 #ifdef O_TMPFILE
     // Naming it later goes through /proc; without /proc a named file is used.
-    if (access("/proc/self/fd", X_OK) != 0) {
+    if (named_only || access("/proc/self/fd", X_OK) != 0) {
       errno = EOPNOTSUPP;
       return false;
     }
@@ -251,3 +252,5 @@ void safe_write_inject_fault(safe_write_step step, int error) {
 void safe_write_after_chunk(std::function<void(std::size_t written)> hook) {
   chunk_hook = std::move(hook);
 }
+
+void safe_write_named_temporary_only(bool value) { named_only = value; }

@@ -46,3 +46,6 @@ const String &last_write_error();
 enum class safe_write_step { create, write, sync, rename };
 void safe_write_inject_fault(safe_write_step step, int error);
 void safe_write_after_chunk(std::function<void(std::size_t written)> hook);
+// Uses a named temporary file even where an unnamed one is possible (the way
+// file systems without unnamed files are written to).
+void safe_write_named_temporary_only(bool named_only);
