@@ -37,7 +37,8 @@ std::vector<String> znt_tpen_fichier::dangling_references() const {
       missing.push_back("run " + std::to_string(s.mon_ident_run()));
     add_missing_actions(s.mes_actions(), nbr_actions(), missing);
     if (!missing.empty())
-      lines.push_back("star " + std::to_string(i) + " \"" + s.mon_nom() + "\"" + refers_to(missing));
+      lines.push_back("star " + std::to_string(i) + " \"" + s.mon_nom() + "\"" +
+                      refers_to(missing));
   }
   for (int i = 0; i < nbr_transitions(); ++i) {
     const znt_tpen_transition &t = transitions_[i];

@@ -84,13 +84,15 @@ void random_edit(open_chart &c, generator &g) {
   const int stars = c.nbr_etats(), transitions = c.nbr_transitions();
   switch (g.below(16)) {
     case 0:
-    case 1:
+    case 1: {
+      // A run ident may name no run at all: it is kept and written as is.
+      const znt_run_instance run(g.chance(70) ? -1 : g.below(c.nbr_progs_externes() + 1),
+                                 g.chance(50) ? "" : g.text());
       c.add_fin_etat(znt_tpen_etat(g.chance(85) ? 1 : 2, g.chance(70) ? "s" : g.text(),
-                                   g.coordinate(), g.coordinate(),
-                                   znt_run_instance(g.chance(70) ? -1 : g.below(c.nbr_progs_externes()),
-                                                    g.chance(50) ? "" : g.text()),
+                                   g.coordinate(), g.coordinate(), run,
                                    g.actions(c.nbr_actions())));
       break;
+    }
     case 2:
       if (stars > 0) c.sup_etat(g.below(stars));
       break;

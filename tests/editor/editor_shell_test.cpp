@@ -205,7 +205,8 @@ TEST(EditorSave, UnwritablePathIsReported) {
   EXPECT_EQ(d.dialogs.messages,
             (std::vector<String>{
                 "\nFILE NOT WRITTEN: " + path + ": No such file or directory\n",
-                "\nFILE NOT WRITTEN: " + dir.file("missing/s.fig") + ": No such file or directory\n"}));
+                "\nFILE NOT WRITTEN: " + dir.file("missing/s.fig") +
+                    ": No such file or directory\n"}));
 }
 
 TEST(EditorSave, CancelledChooserWritesNothing) {
