@@ -7,6 +7,7 @@
 #include "model/znt_norm.h"
 #include "simulate/simulator.h"
 #include "util/Stringpp.h"
+#include "util/safe_write.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ const int status_simulation_failed = 6;
 template <class Writer>
 bool generate(const String &path, Writer writer) {
   if (!writer(path)) {
-    std::cerr << "ERROR: cannot write " << path << std::endl;
+    std::cerr << "ERROR: cannot write " << path << ": " << last_write_error() << std::endl;
     return false;
   }
   std::cout << "generation of " << path << std::endl;
@@ -72,7 +73,11 @@ bool run_check(const String &name, Check check) {
 // The checks of the editor's Check menu that apply to the chart's model kind,
 // in menu order; true when all passed.
 bool check_chart(const znt_tpen_fichier &chart) {
-  bool passed = run_check("IO and other signals", [&](String &r) {
+  // References to missing stars, runs or actions come first, and only when
+  // there are some.
+  bool passed = !chart.has_dangling_references() ||
+                run_check("References", [&](String &r) { return chart.test_references(r); });
+  passed &= run_check("IO and other signals", [&](String &r) {
     return chart.test_exclusion_ES_et_coherence_type_definition_pre(r);
   });
   passed &= run_check("Determinism", [&](String &r) { return chart.test_determinisme(r); });

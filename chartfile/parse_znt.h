@@ -14,13 +14,29 @@ struct load_result {
   String message;
 };
 
+// Whether a load writes its trace log, path + ".log". The log is written only
+// into a regular file of the user's own with no other link (never through a
+// symbolic link, never into a file shared with another name); when it cannot
+// be written the load goes on without it.
+enum class load_log { write, none };
+
 // Loads the chart at path; prints "reading " and the path on standard output,
-// writes the load trace to path + ".log". Returns nothing when the file cannot
-// be opened or does not parse (the reason is printed on standard error).
-// When result is given, it says why the load failed.
-std::unique_ptr<znt_tpen_fichier> parse(const String &path, load_result *result = nullptr);
+// writes the load trace to path + ".log" unless log is load_log::none.
+// Returns nothing when the file cannot be opened or does not parse (the
+// reason is printed on standard error). When result is given, it says why
+// the load failed. Each star or transition that names a star, run or action
+// that does not exist gets one warning line on standard error; such idents
+// are kept as read.
+std::unique_ptr<znt_tpen_fichier> parse(const String &path, load_result *result = nullptr,
+                                        load_log log = load_log::write);
 
 // The same load as the editor performs it: its first line is "ouverture de "
 // and the path, on standard error.
 std::unique_ptr<znt_tpen_fichier> parse_for_view(const String &path,
+                                                  load_result *result = nullptr,
+                                                  load_log log = load_log::write);
+
+// The same load without any message and without a log: for reading back a
+// file this program has just written.
+std::unique_ptr<znt_tpen_fichier> parse_silently(const String &path,
                                                   load_result *result = nullptr);

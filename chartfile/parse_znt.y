@@ -693,6 +693,7 @@ int zntlex() {
 }
 
 void znterror(const char *message) {
-  std::cerr << message << std::endl;
-  if (class_znt_parser *parser = current_znt_parser()) parser->record_error(message);
+  class_znt_parser *parser = current_znt_parser();
+  if (!parser || !parser->silent()) std::cerr << message << std::endl;
+  if (parser) parser->record_error(message);
 }

@@ -1,7 +1,14 @@
 // Loading a chart file: opens the chart and its log, runs the grammar and
 // hands back the document it built.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <streambuf>
 
 #include "chartfile/parse_znt.h"
 #include "chartfile/znt_parser.h"
@@ -10,37 +17,137 @@ namespace {
 
 class_znt_parser *current_parser = nullptr;
 
-// The steps shared by both loaders, after their first message.
-std::unique_ptr<znt_tpen_fichier> load(const String &path, load_result *result) {
+// An output buffer on a file descriptor it owns. Write errors are ignored:
+// a log that cannot be written never stops a load.
+class log_buffer : public std::streambuf {
+ public:
+  explicit log_buffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+  ~log_buffer() override {
+    flush();
+    if (fd_ >= 0) close(fd_);
+  }
+  log_buffer(const log_buffer &) = delete;
+  log_buffer &operator=(const log_buffer &) = delete;
+
+ protected:
+  int overflow(int c) override {
+    flush();
+    if (c != traits_type::eof()) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override {
+    flush();
+    return 0;
+  }
+
+ private:
+  void flush() {
+    const char *p = pbase();
+    while (fd_ >= 0 && p < pptr()) {
+      const ssize_t n = write(fd_, p, static_cast<std::size_t>(pptr() - p));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      p += n;
+    }
+    setp(buffer_, buffer_ + sizeof buffer_);
+  }
+
+  int fd_;
+  char buffer_[8192];
+};
+
+// Swallows whatever is written to it: the log of a load without log file.
+// (The scanner would take a missing buffer for standard output.)
+class discarding_buffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char *, std::streamsize n) override { return n; }
+};
+
+// Opens the load log for rewriting, or gives the reason it is left alone.
+// Only a regular file of the user's own with no other name is truncated:
+// never a symbolic link (O_NOFOLLOW), a pipe or device (O_NONBLOCK keeps a
+// pipe without reader from blocking the open), a hard link to some other
+// file, or another user's file. -1 with an empty reason when the folder does
+// not let the log be created (a read-only place): that is no news.
+int open_log(const String &log_path, String &refusal) {
+  const int fd = open(log_path.c_str(),
+                      O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == ELOOP) refusal = "it is a symbolic link";
+    if (errno == ENXIO) refusal = "it is not a regular file";
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0)
+    refusal = std::strerror(errno);
+  else if (!S_ISREG(st.st_mode))
+    refusal = "it is not a regular file";
+  else if (st.st_nlink > 1)
+    refusal = "it has other links";
+  else if (st.st_uid != geteuid())
+    refusal = "it belongs to another user";
+  else if (ftruncate(fd, 0) != 0)
+    refusal = std::strerror(errno);
+  if (!refusal.empty()) {
+    close(fd);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+enum class messages { shown, silent };
+
+// The steps shared by every loader, after its first message.
+std::unique_ptr<znt_tpen_fichier> load(const String &path, load_result *result, load_log log_mode,
+                                       messages shown) {
   load_result ignored;
   if (!result) result = &ignored;
   *result = load_result();
-  std::ofstream log(path + ".log", std::ios::out | std::ios::trunc | std::ios::binary);
+  const bool silent = shown == messages::silent;
+  // The log is opened first: it is rewritten even when the chart is missing.
+  std::unique_ptr<log_buffer> log_file;
+  if (log_mode == load_log::write) {
+    String refusal;
+    const int fd = open_log(path + ".log", refusal);
+    if (fd >= 0) log_file = std::make_unique<log_buffer>(fd);
+    if (!refusal.empty() && !silent)
+      std::cerr << "WARNING: load log " << path << ".log not written: " << refusal << std::endl;
+  }
+  // Without a log file, traces and unmatched bytes go nowhere.
+  discarding_buffer nowhere;
+  std::ostream log(log_file ? static_cast<std::streambuf *>(log_file.get()) : &nowhere);
   std::ifstream chart(path, std::ios::in | std::ios::binary);
   // A path that opens but cannot be read (a directory) is no chart either;
   // peek() finds it out before the scanner would end the process on it.
   if (chart) chart.peek();
   if (!chart && !chart.eof()) {
-    std::cerr << "FILE NOT FOUND !" << std::endl;
+    if (!silent) std::cerr << "FILE NOT FOUND !" << std::endl;
     result->failure = load_failure::unreadable;
     return nullptr;
   }
   chart.clear();
   class_znt_parser parser(chart, log);
-  if (parser.parse(log, 1) != 0) {
-    std::cerr << "ERROR about loading file : " << path << std::endl;
+  parser.silent(silent);
+  if (parser.parse(log, log_file ? 1 : 0) != 0) {
+    if (!silent) std::cerr << "ERROR about loading file : " << path << std::endl;
     result->failure = load_failure::content;
     if (!parser.error_message().empty()) {
       result->message = path + ":" + std::to_string(parser.error_line()) + ": " +
                         parser.error_message();
-      std::cerr << result->message << std::endl;
+      if (!silent) std::cerr << result->message << std::endl;
     }
     return nullptr;
   }
   std::unique_ptr<znt_tpen_fichier> document = parser.take_document();
-  if (const int dropped = document ? document->drop_dangling_references() : 0)
-    std::cerr << "WARNING: " << path << ": " << dropped
-              << " reference(s) to missing stars, runs or actions ignored" << std::endl;
+  // References to stars, runs or actions that do not exist are kept as read.
+  if (document && !silent)
+    for (const String &line : document->dangling_references())
+      std::cerr << "WARNING: " << path << ": " << line << std::endl;
   return document;
 }
 
@@ -80,12 +187,18 @@ void znt_debuger_law(int a, int b, const String &text, int flag, std::ostream &s
   stream << " --> " << text << "\n";
 }
 
-std::unique_ptr<znt_tpen_fichier> parse(const String &path, load_result *result) {
+std::unique_ptr<znt_tpen_fichier> parse(const String &path, load_result *result,
+                                        load_log log) {
   std::cout << "reading " << path << std::endl;
-  return load(path, result);
+  return load(path, result, log, messages::shown);
 }
 
-std::unique_ptr<znt_tpen_fichier> parse_for_view(const String &path, load_result *result) {
+std::unique_ptr<znt_tpen_fichier> parse_for_view(const String &path, load_result *result,
+                                                  load_log log) {
   std::cerr << "ouverture de " << path << std::endl;
-  return load(path, result);
+  return load(path, result, log, messages::shown);
+}
+
+std::unique_ptr<znt_tpen_fichier> parse_silently(const String &path, load_result *result) {
+  return load(path, result, load_log::none, messages::silent);
 }

@@ -35,6 +35,10 @@ class class_znt_parser {
   const String &error_message() const { return error_message_; }
   int error_line() const { return error_line_; }
 
+  // A silent parse prints nothing; its errors are only recorded.
+  bool silent() const { return silent_; }
+  void silent(bool value) { silent_ = value; }
+
  private:
   int trace_flag_;
   std::ostream *log_;
@@ -43,6 +47,7 @@ class class_znt_parser {
   class_znt_parser *previous_;
   String error_message_;
   int error_line_ = 0;
+  bool silent_ = false;
 };
 
 // The context of the parse in progress (nullptr when none).

@@ -1,12 +1,13 @@
 // Chart file writer: the document and every record in the ".znt" layout.
 #include <cmath>
-#include <fstream>
 #include <iomanip>
 #include <locale>
 #include <sstream>
 
+#include "chartfile/znt_store.h"
 #include "model/znt_names.h"
 #include "model/znt_norm.h"
+#include "util/safe_write.h"
 
 namespace {
 
@@ -27,34 +28,6 @@ String trim_fraction(String text) {
   if (text.find('.') == String::npos) return text;
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
-  return text;
-}
-
-// Largest magnitude the reader converts back: nine digits before the point.
-const double largest_real = 999999999.0;
-
-// A real rounded to six significant digits in the general format of the
-// standard streams ("2", "2.5", "-0.5", "0.333333"). The reader knows no
-// exponent, so where the general format would use one the value is written
-// in plain decimal notation instead: tiny magnitudes with at most nine
-// fraction digits (below 5e-10 they become 0), large ones as the rounded
-// integer, clamped to nine digits (infinities too); a value that is not a
-// number gives 0.
-String real_text(double value) {
-  if (std::isnan(value)) return "0";
-  if (std::isinf(value)) value = std::copysign(largest_real, value);
-  String text = format_real(value, false, 6);
-  if (text.find('e') != String::npos) {
-    std::istringstream is(text);
-    is.imbue(std::locale::classic());
-    double rounded = 0;
-    is >> rounded;
-    if (std::fabs(rounded) < 1.0)
-      text = trim_fraction(format_real(value, true, 9));
-    else
-      text = format_real(std::fmax(-largest_real, std::fmin(largest_real, rounded)), true, 0);
-  }
-  if (text == "-0") text = "0";
   return text;
 }
 
@@ -104,7 +77,35 @@ void put_interface_list(std::ostream &os, const std::list<znt_declaration_variab
 const char *const constant_slot_keywords[znt_declaration_constants::nb_slots] = {
     "", "c_assign: ", "vhdl_assign: ", "nusmv_assign: ", "lustre_assign: ", "esterel_assign: "};
 
+// Largest magnitude the reader converts back: nine digits before the point.
+const double largest_real = 999999999.0;
+
 }  // namespace
+
+// A real rounded to six significant digits in the general format of the
+// standard streams ("2", "2.5", "-0.5", "0.333333"). The reader knows no
+// exponent, so where the general format would use one the value is written
+// in plain decimal notation instead: tiny magnitudes with at most nine
+// fraction digits (below 5e-10 they become 0), large ones as the rounded
+// integer, clamped to nine digits (infinities too); a value that is not a
+// number gives 0.
+String znt_real_text(double value) {
+  if (std::isnan(value)) return "0";
+  if (std::isinf(value)) value = std::copysign(largest_real, value);
+  String text = format_real(value, false, 6);
+  if (text.find('e') != String::npos) {
+    std::istringstream is(text);
+    is.imbue(std::locale::classic());
+    double rounded = 0;
+    is >> rounded;
+    if (std::fabs(rounded) < 1.0)
+      text = trim_fraction(format_real(value, true, 9));
+    else
+      text = format_real(std::fmax(-largest_real, std::fmin(largest_real, rounded)), true, 0);
+  }
+  if (text == "-0") text = "0";
+  return text;
+}
 
 void znt_declaration_variables::put_znt(std::ostream &os) const {
   os << nom() << ": " << typev();
@@ -151,8 +152,8 @@ void znt_declaration_progs::put_znt(std::ostream &os) const {
 }
 
 void znt_tpen_etat::put_znt(std::ostream &os, const znt_tpen_fichier & /*document*/) const {
-  os << convert_type() << ": " << quoted_text(mon_nom()) << " " << real_text(ma_posx()) << " "
-     << real_text(ma_posy()) << " : " << mon_ident_run();
+  os << convert_type() << ": " << quoted_text(mon_nom()) << " " << znt_real_text(ma_posx()) << " "
+     << znt_real_text(ma_posy()) << " : " << mon_ident_run();
   if (mon_ident_run() != -1 && !mes_renomages_param_run().empty())
     os << " " << quoted_text(mes_renomages_param_run());
   os << " : ";
@@ -166,8 +167,8 @@ void znt_tpen_transition::put_znt(std::ostream &os, int model_kind) const {
   os << " By:";
   const std::vector<double> &points = liste_positions();
   for (size_t i = 0; i + 1 < points.size(); i += 2)
-    os << " " << real_text(points[i]) << "," << real_text(points[i + 1]);
-  os << " : " << real_text(posx_receptivite()) << " " << real_text(posy_receptivite()) << " "
+    os << " " << znt_real_text(points[i]) << "," << znt_real_text(points[i + 1]);
+  os << " : " << znt_real_text(posx_receptivite()) << " " << znt_real_text(posy_receptivite()) << " "
      << ma_priorite() << " " << quoted_text(ma_receptivite()) << " / ";
   bool first = true;
   for (int action : mes_actions()) {
@@ -215,11 +216,15 @@ void znt_tpen_fichier::put_znt(std::ostream &os, const String &module_name) cons
   os << ";\n";
 }
 
+// The file replaces the old one only once it has been read back and found to
+// give this chart again; otherwise the old file stays and the reason, naming
+// what cannot be stored, is in last_write_error().
 bool znt_tpen_fichier::put_znt(const String &path, const String &module_name) const {
-  if (mon_modele() < 0) return false;
-  std::ofstream os(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!os) return false;
+  if (mon_modele() < 0) return safe_write_refused("the chart has no model kind");
+  std::ostringstream os;
+  os.imbue(std::locale::classic());
   put_znt(os, module_name);
-  os.close();
-  return !os.fail();
+  return safe_write_file(path, os.str(), [&](const String &written) {
+    return znt_verify_written(*this, module_name, written);
+  });
 }

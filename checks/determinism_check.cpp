@@ -48,6 +48,7 @@ String header(const znt_tpen_etat &star) { return "ERROR: in state " + star.mon_
 }  // namespace
 
 int znt_tpen_fichier::test_determinisme(String &report) const {
+  if (has_dangling_references()) return without_dangling_references().test_determinisme(report);
   report.clear();
   if (mon_modele() == -1) {
     report = "Automaton Model undefined ...";

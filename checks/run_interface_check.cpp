@@ -53,7 +53,9 @@ int znt_tpen_fichier::test_external_progs_io(String &report) const {
   int result = 1;
   for (const znt_declaration_progs &run : runs_) {
     const String path = run.chemin() + "/" + run.nom_fichier() + ".znt";
-    const std::unique_ptr<znt_tpen_fichier> loaded = parse(path);
+    // A run's path comes from the chart being checked, which may not be the
+    // user's own: reading it must write nothing there, so no load log.
+    const std::unique_ptr<znt_tpen_fichier> loaded = parse(path, nullptr, load_log::none);
     if (!loaded) {
       report += "used file " + quoted(path) + "\nto define " + quoted(run.nom_module()) +
                 " run\nnot found or unreadable...\n\n";

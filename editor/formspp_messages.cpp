@@ -7,10 +7,9 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 
-#include <fstream>
-
 #include "editor/formspp.h"
 #include "util/g_time.h"
+#include "util/safe_write.h"
 
 namespace {
 
@@ -44,13 +43,13 @@ void add_report_lines(Fl_Browser *browser, const String &text) {
   } while (!rest.empty());
 }
 
-// "save": asks for a text file and writes the whole report into it. An
-// unwritable path writes nothing, silently.
+// "save": asks for a text file and writes the whole report into it. A path
+// that cannot be written keeps its old content and the user is told why.
 void save_report(const String &text) {
   const String path = fl_show_Sfile_chooser("save message", "*.txt", "");
   if (path.empty()) return;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out << text;
+  if (!safe_write_file(path, text))
+    fl_show_Smessage3("", "FILE NOT WRITTEN: " + path + ": " + last_write_error(), "");
 }
 
 }  // namespace

@@ -61,7 +61,9 @@ void OFD_PROG_form::browse() {
   }
   fl_set_Sinput(path_, relative_directory_path(directory, ""));
   fl_set_Sinput(file_, file);
-  std::unique_ptr<znt_tpen_fichier> chart = parse_for_view(chosen + ".znt");
+  // Reading a run's interface writes no load log beside its chart.
+  std::unique_ptr<znt_tpen_fichier> chart =
+      parse_for_view(chosen + ".znt", nullptr, load_log::none);
   fl_set_Sinput(module_, chart ? chart->mon_nom_module() : file);
 }
 
@@ -105,7 +107,8 @@ void OFD_PROG_form::take_lines() {
       file = my_after(place, colon + 1);
     }
     String chart_path = path + "/" + file + ".znt";
-    std::unique_ptr<znt_tpen_fichier> chart = parse_for_view(chart_path);
+    std::unique_ptr<znt_tpen_fichier> chart =
+        parse_for_view(chart_path, nullptr, load_log::none);
     if (!chart) {
       fl_show_Smessages("Parsing Error about file: " + chart_path + " !\n  cancelling in Run Table ...");
       continue;

@@ -18,6 +18,7 @@
 #include "editor/formspp.h"
 #include "editor/simulate_panel.h"
 #include "util/g_time.h"
+#include "util/safe_write.h"
 
 // ---------------------------------------------------------------------------
 // Edit history
@@ -356,7 +357,7 @@ void OFD_editeur::save_chart() {
 
 // A save or export that did not reach its file must not pass for done.
 void OFD_editeur::report_not_written(const String &path) {
-  fl_show_Smessage3("", "FILE NOT WRITTEN: " + path, "");
+  fl_show_Smessage3("", "FILE NOT WRITTEN: " + path + ": " + last_write_error(), "");
 }
 
 void OFD_editeur::export_chart(const char *title, const char *pattern, const char *extension,

@@ -4,7 +4,6 @@
 // geometry in the text.
 #include "export/orvane.h"
 
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include "export/export_text.h"
 #include "model/znt_norm.h"
 #include "util/notify.h"
+#include "util/safe_write.h"
 
 namespace {
 
@@ -299,8 +299,8 @@ void znt_tpen_transition::put_ov(std::ostream &os, const znt_tpen_etat *states,
 // The document
 
 bool znt_tpen_fichier::put_ov(const String &path, const String &module_name) const {
-  std::ofstream os(path, std::ios::out | std::ios::trunc);
-  if (!os) return false;
+  if (has_dangling_references()) return without_dangling_references().put_ov(path, module_name);
+  std::ostringstream os;
   put_data_section(os, *this);
   os << "module " << module_name << " : \n";
   put_declarations(os, "Input:", inputs_.data(), nbr_inputs(), ",", false);
@@ -320,7 +320,8 @@ bool znt_tpen_fichier::put_ov(const String &path, const String &module_name) con
   } else {
     put_parallel(os, *this, module_name, warnings);
   }
-  os.close();
+  // A file that was not written has nothing to warn about.
+  if (!safe_write_file(path, os.str())) return false;
   for (const String &w : warnings) notify_warning(w);
-  return !os.fail();
+  return true;
 }

@@ -6,10 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include "export/export_text.h"
+#include "util/safe_write.h"
 
 namespace {
 
@@ -219,9 +220,10 @@ String xml_escape(const String &text) {
 // ---------------------------------------------------------------------------
 // The document
 
-bool znt_tpen_fichier::put_inkscape(const String &path, const String &) const {
-  std::ofstream os(path, std::ios::out | std::ios::trunc);
-  if (!os) return false;
+bool znt_tpen_fichier::put_inkscape(const String &path, const String &module_name) const {
+  if (has_dangling_references())
+    return without_dangling_references().put_inkscape(path, module_name);
+  std::ostringstream os;
   const double W = largueur_max() * scale, H = page_height(*this) * scale;
   os << header << "<svg\n"
      << "   width=\"" << W << "mm\"\n"
@@ -248,8 +250,7 @@ bool znt_tpen_fichier::put_inkscape(const String &path, const String &) const {
     os << "</g>\n";
   }
   os << "  </g>\n</svg>\n";
-  os.close();
-  return !os.fail();
+  return safe_write_file(path, os.str());
 }
 
 // ---------------------------------------------------------------------------

@@ -2,12 +2,13 @@
 // label per transition. One sheet unit is 1000 Xfig units (1200 per inch),
 // y grows downwards in both.
 #include <cmath>
-#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <vector>
 
 #include "export/export_text.h"
 #include "model/znt_norm.h"
+#include "util/safe_write.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ void put_text(std::ostream &os, const char *prefix, long long x, long long y,
 
 }  // namespace
 
-bool znt_tpen_fichier::put_xfig(const String &path, const String &) const {
-  std::ofstream os(path, std::ios::out | std::ios::trunc);
-  if (!os) return false;
+bool znt_tpen_fichier::put_xfig(const String &path, const String &module_name) const {
+  if (has_dangling_references()) return without_dangling_references().put_xfig(path, module_name);
+  std::ostringstream os;
   os << "#FIG 3.2\nLandscape\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n1200 2\n";
   for (const znt_tpen_etat &state : states_) {
     state.put_xfig(os, runs_.data(), actions_.data());
@@ -50,8 +51,7 @@ bool znt_tpen_fichier::put_xfig(const String &path, const String &) const {
     transition.put_xfig(os, states_.data(), actions_.data());
     os << '\n';
   }
-  os.close();
-  return !os.fail();
+  return safe_write_file(path, os.str());
 }
 
 void znt_tpen_etat::put_xfig(std::ostream &os, const znt_declaration_progs *runs,

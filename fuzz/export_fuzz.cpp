@@ -10,11 +10,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::unique_ptr<znt_tpen_fichier> chart = parse(path);
   if (!chart) return 0;
   const std::string base = fuzz_support::scratch_dir() + "/out";
-  chart->put_znt(base + ".znt", "m");
+  // A save may be refused (a name the file cannot store): nothing is written.
+  const bool saved = chart->put_znt(base + ".znt", "m");
   chart->put_xfig(base + ".fig", "m");
   chart->put_ov(base + ".ov", "m");
   chart->put_inkscape(base + ".svg", "m");
-  if (chart->mon_modele() >= 0 && chart->mon_modele() <= 3) {
+  if (saved) {
     // A saved chart always loads again.
     std::unique_ptr<znt_tpen_fichier> again = parse(base + ".znt");
     if (!again) __builtin_trap();

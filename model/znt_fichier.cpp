@@ -241,47 +241,6 @@ void znt_tpen_fichier::internal_raj_actions() {
 // ---------------------------------------------------------------------------
 // Incoming and outgoing lists
 
-int znt_tpen_fichier::drop_dangling_references() {
-  int dropped = 0;
-  const int nb_actions = nbr_actions();
-  auto valid_actions = [&](const list_int &actions) {
-    list_int kept;
-    for (int a : actions) {
-      if (a >= 0 && a < nb_actions)
-        kept.push_back(a);
-      else
-        ++dropped;
-    }
-    return kept;
-  };
-  // An end or run ident is dangling unless it is -1 or inside its table.
-  auto dangling = [](int ident, int count) { return ident != -1 && (ident < 0 || ident >= count); };
-  for (znt_tpen_etat &s : states_) {
-    if (dangling(s.mon_ident_run(), nbr_progs_externes())) {
-      s.change_ident_run(-1);
-      ++dropped;
-    }
-    if (s.mes_actions().empty()) continue;
-    const list_int kept = valid_actions(s.mes_actions());
-    if (kept.size() == s.mes_actions().size()) continue;
-    s.efface_actions();
-    for (int a : kept) s.add_action(a);
-  }
-  const int nb_states = nbr_etats();
-  for (znt_tpen_transition &t : transitions_) {
-    if (dangling(t.mon_ident_etat_amont(), nb_states)) {
-      t.modif_ident_etat_amont(-1);
-      ++dropped;
-    }
-    if (dangling(t.mon_ident_etat_aval(), nb_states)) {
-      t.modif_ident_etat_aval(-1);
-      ++dropped;
-    }
-    if (!t.mes_actions().empty()) t.modif_actions(valid_actions(t.mes_actions()));
-  }
-  return dropped;
-}
-
 void znt_tpen_fichier::raj_pre_post_transitions() {
   for (znt_tpen_etat &s : states_) s.clear_pre_post_transitions();
   const int n = nbr_etats();

@@ -395,11 +395,23 @@ class znt_tpen_fichier {
   void update_simple_connexite();
   void raj_pre_post_transitions();
   void set_encapsulation() { encapsulated_ = 1; }
-  // Drops the references a chart file may hold to stars, runs or actions that
-  // do not exist (a transition end becomes -1, a run ident -1, an action
-  // ident is removed from its list); returns how many were dropped. Every
-  // other operation relies on references being valid.
-  int drop_dangling_references();
+
+  // Whether an ident held by a star or transition names an existing star,
+  // action or run. A chart file may hold others ("dangling" references): they
+  // are kept as read and written back as read, and every reader of the chart
+  // treats them as absent.
+  bool valid_star_ident(int ident) const { return ident >= 0 && ident < nbr_etats(); }
+  bool valid_action_ident(int ident) const { return ident >= 0 && ident < nbr_actions(); }
+  bool valid_run_ident(int ident) const { return ident >= 0 && ident < nbr_progs_externes(); }
+  // One line per star or transition holding dangling references, naming the
+  // element and each missing ident; empty when there are none.
+  std::vector<String> dangling_references() const;
+  bool has_dangling_references() const;
+  // A copy without them, for exports and checks: a run or action that does
+  // not exist is left out, and so is a transition whose source or target does
+  // not exist (it joins nothing that can be drawn or run; it is not taken for
+  // an initial transition).
+  znt_tpen_fichier without_dangling_references() const;
   void change_modif_signature();
 
   // Chart file writer; false when the file could not be written (a chart
@@ -415,6 +427,8 @@ class znt_tpen_fichier {
   int test_determinisme(String &report) const;
   int test_exclusion_ES_et_coherence_type_definition_pre(String &report) const;
   int test_external_progs_io(String &report) const;
+  // The dangling references, one line each.
+  int test_references(String &report) const;
 
  protected:
   int kind_;

@@ -106,7 +106,7 @@ TEST_F(BatchGeneration, UnwritableExportIsReportedAndNotAnnounced) {
   ASSERT_EQ(run_command("mkdir toggle.fig", dir.path()).status, 0);
   const RunResult r = zentix("toggle.znt -xfig -ov");
   EXPECT_EQ(r.status, 4);
-  EXPECT_EQ(r.err, "ERROR: cannot write toggle.fig\n");
+  EXPECT_EQ(r.err, "ERROR: cannot write toggle.fig: Is a directory\n");
   EXPECT_EQ(generation_lines(r.out), std::vector<std::string>{"generation of toggle.ov"});
   EXPECT_TRUE(file_exists(dir.file("toggle.ov")));
 }

@@ -12,6 +12,7 @@
 #include "chartfile/znt_parser.h"
 #include "model/znt_norm.h"
 #include "test_support.h"
+#include "util/safe_write.h"
 
 using namespace test_support;
 
@@ -599,21 +600,18 @@ TEST(ChartExamplesContent, ParallelAutomataFallApartInTwoComponents) {
 
 // A chart full of values that are awkward to write: negative, fractional,
 // tiny and huge coordinates, empty names and texts, many actions, every
-// constant slot, double quotes. as_written gives the chart as it reads back:
-// reals rounded as written, double quotes turned into single quotes, and no
-// transition kind in the automata models.
+// constant slot, single quotes. as_written gives the chart as it reads back:
+// reals rounded as written and no transition kind in the automata models.
+// (A double quote cannot be stored: such a chart is refused, not changed.)
 znt_tpen_fichier awkward_chart(int kind, bool as_written) {
   auto real = [as_written](double value, double read_back) {
     return as_written ? read_back : value;
-  };
-  auto text = [as_written](const String &t) {
-    return as_written ? substitute_char(t, '"', '\'') : t;
   };
   auto transition_kind = [as_written, kind](int k) { return as_written && kind < 2 ? 0 : k; };
   list_String actions;
   for (int i = 0; i < 40; ++i) actions.push_back("emit o" + std::to_string(i) + " ; x := -1");
   actions.push_back("");
-  actions.push_back(text("say \"hi\""));
+  actions.push_back("say 'hi'");
   list_int many;
   for (int i = 41; i >= 0; i -= 3) many.push_back(i);
   znt_tpen_fichier chart(
@@ -621,19 +619,19 @@ znt_tpen_fichier awkward_chart(int kind, bool as_written) {
       {{"boolean", "a"}, {"", "untyped"}, {"integer", "_b"}}, {{"integer", "s"}},
       {{"boolean", "o"}}, {{"boolean", "l"}}, {{"integer", "v"}},
       {znt_declaration_progs("", "f", "M", {}, {}, {}),
-       znt_declaration_progs(text("../a b/\"c\""), "f_2", "SUB",
+       znt_declaration_progs("../a b/'c'", "f_2", "SUB",
                              {{"boolean", "i1"}, {"integer", "i2"}}, {}, {{"", "o1"}})},
       {znt_declaration_functions("integer", "f", {}),
        znt_declaration_functions("t_9", "g", {"integer", "boolean", "integer"})},
       {znt_declaration_constants("integer", "ALL",
-                                 {{0, "0"}, {1, "1"}, {2, text("x\"2\"")}, {3, "TRUE"},
+                                 {{0, "0"}, {1, "1"}, {2, "x'2'"}, {3, "TRUE"},
                                   {4, "4"}, {5, "5 5"}}),
        znt_declaration_constants("integer", "NONE"),
        znt_declaration_constants("integer", "LUSTRE", {{4, "-3"}})},
       {znt_declaration_pres("pa", "a", "ALL"), znt_declaration_pres("po", "o")}, actions);
   chart.parse_etats({
       znt_tpen_etat(1, "", -2.5, -0.125, znt_run_instance(-1, ""), many),
-      znt_tpen_etat(2, text("it's \"x\""), real(12.345678, 12.3457),
+      znt_tpen_etat(2, "it's 'x'", real(12.345678, 12.3457),
                     real(0.00001234, 0.00001234), znt_run_instance(1, "a\\i1, o\\o1"), {}),
       znt_tpen_etat(1, "multi\nline", real(1234567, 1234570), real(-5e12, -999999999),
                     znt_run_instance(0, ""), {41, 41, 0}),
@@ -644,7 +642,7 @@ znt_tpen_fichier awkward_chart(int kind, bool as_written) {
       znt_tpen_transition(0, 1, transition_kind(2), {0.1, 0.2, 0.3, 0.4}, 0, 0, -1,
                           "a and not _b", many),
       znt_tpen_transition(1, 1, transition_kind(3), {1, 1, 1, -1}, 2, 0, 10, "", {40}),
-      znt_tpen_transition(2, -1, 0, {3.25, real(3e-10, 0)}, 3, 4, 2, text("\"quoted\""),
+      znt_tpen_transition(2, -1, 0, {3.25, real(3e-10, 0)}, 3, 4, 2, "'quoted'",
                           {0, 1, 2, 3}),
   });
   chart.normalise_diametre_etats();
@@ -657,7 +655,8 @@ TEST(ChartRoundTrip, AwkwardValuesSurviveSaveAndLoadInEveryModel) {
   for (int kind = 0; kind <= 3; ++kind) {
     SCOPED_TRACE("model kind " + std::to_string(kind));
     TempDir dir;
-    awkward_chart(kind, false).put_znt(dir.file("awkward.znt"), "awkward_1");
+    ASSERT_TRUE(awkward_chart(kind, false).put_znt(dir.file("awkward.znt"), "awkward_1"))
+        << last_write_error();
     Loaded r = load(dir.file("awkward.znt"));
     ASSERT_TRUE(r.chart) << r.err;
     EXPECT_EQ(r.err, "");

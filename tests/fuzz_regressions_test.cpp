@@ -12,6 +12,7 @@
 #include "chartfile/parse_znt.h"
 #include "model/znt_norm.h"
 #include "test_support.h"
+#include "util/safe_write.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ TEST(FuzzRegressions, EveryFixtureSurvivesTheFuzzTargetsPath) {
                              test_support::read_file(std::string(ZENTIX_TEST_DATA) + "/" + name));
     std::unique_ptr<znt_tpen_fichier> chart = parse(path);
     if (!chart) continue;
-    chart->put_znt(dir.file("out.znt"), "m");
-    if (chart->mon_modele() >= 0 && chart->mon_modele() <= 3) {
+    if (chart->mon_modele() >= 0) {
+      EXPECT_TRUE(chart->put_znt(dir.file("out.znt"), "m")) << name << ": " << last_write_error();
       EXPECT_TRUE(parse(dir.file("out.znt"))) << name;
     }
     EXPECT_TRUE(chart->put_xfig(dir.file("out.fig"), "m")) << name;

@@ -203,8 +203,10 @@ TEST(EditorSave, UnwritablePathIsReported) {
   d.dialogs.file_answers.push_back(dir.file("missing/s.fig"));
   d.file(code::export_xfig);
   EXPECT_EQ(d.dialogs.messages,
-            (std::vector<String>{"\nFILE NOT WRITTEN: " + path + "\n",
-                                 "\nFILE NOT WRITTEN: " + dir.file("missing/s.fig") + "\n"}));
+            (std::vector<String>{
+                "\nFILE NOT WRITTEN: " + path + ": No such file or directory\n",
+                "\nFILE NOT WRITTEN: " + dir.file("missing/s.fig") +
+                    ": No such file or directory\n"}));
 }
 
 TEST(EditorSave, CancelledChooserWritesNothing) {

@@ -107,12 +107,16 @@ TEST_F(Messages, SaveWritesTheWholeReportAndKeepsTheWindowOpen) {
   EXPECT_EQ(read_file(dir.file("report.txt")), report);
 }
 
-TEST_F(Messages, SaveToAnUnwritablePathWritesNothingQuietly) {
+// A report that cannot be written is not lost silently: the user is told
+// why, and an old file at that path stays as it was.
+TEST_F(Messages, SaveToAnUnwritablePathSaysWhy) {
   TempDir dir;
   const String target = dir.file("missing/report.txt");
   fl_dialog_hooks().choose_file = [&](const String &, const String &, const String &) {
     return target;
   };
+  std::vector<String> shown;
+  fl_dialog_hooks().message = [&](const String &text) { shown.push_back(text); };
   dialog_script script([](Fl_Window *w) {
     find_widget<Fl_Button>(w, "save")->do_callback();
     find_widget<Fl_Button>(w, "Quit")->do_callback();
@@ -122,6 +126,8 @@ TEST_F(Messages, SaveToAnUnwritablePathWritesNothingQuietly) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_FALSE(script.rescued);
   EXPECT_FALSE(file_exists(target));
+  EXPECT_EQ(shown,
+            std::vector<String>{"\nFILE NOT WRITTEN: " + target + ": No such file or directory\n"});
 }
 
 TEST_F(Messages, ClosingTheReportWindowEndsIt) {
