@@ -124,6 +124,9 @@ class visusynccharts : public znt_tpen_fichier {
   int press_kind() const { return press_kind_; }
   int press_index() const { return press_index_; }
   unsigned star_counter() const { return star_counter_; }
+  // A move gesture is under way (pressed in move mode, not yet released):
+  // its changes become one undo step at the release.
+  bool gesture_active() const { return gesture_; }
   OFL_feuille *ma_feuille() const { return sheet_; }
   Fl_Window *ma_fenetre() const { return window_; }
   OFL_vision_sheet &ma_vision() { return vision_; }
@@ -150,4 +153,5 @@ class visusynccharts : public znt_tpen_fichier {
   int press_y_ = 0;
   int mode_ = 1;
   unsigned star_counter_ = 0;
+  bool gesture_ = false;
 };

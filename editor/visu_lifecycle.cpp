@@ -106,8 +106,8 @@ bool visusynccharts::export_inkscape(const String &file_name, const String &modu
   return put_inkscape(inkscape_export_path(file_name), module_name);
 }
 
-std::unique_ptr<visusynccharts> parse_visusynccharts(const String &path) {
-  std::unique_ptr<znt_tpen_fichier> document = parse_for_view(path);
+std::unique_ptr<visusynccharts> parse_visusynccharts(const String &path, load_result *result) {
+  std::unique_ptr<znt_tpen_fichier> document = parse_for_view(path, result);
   if (!document) return nullptr;
   return std::make_unique<visusynccharts>(*document);
 }
