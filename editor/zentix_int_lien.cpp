@@ -341,7 +341,8 @@ bool OFD_editeur::settle_unsaved() {
   const String name = chart_path_.empty() ? current_->mon_nom_module() : base_name(chart_path_);
   const String question = "The chart" + (name.empty() ? String() : " \"" + name + "\"") +
                           " has unsaved changes.\nSave them before going on?";
-  switch (fl_show_Schoice(question, "Cancel", "Save", "Discard")) {
+  // Escape answers Cancel, Enter Save, "d" Discard; laid out right to left.
+  switch (fl_show_Schoice(question, "Cancel", "&Save", "&Discard")) {
     case 1: return save_chart(true);  // a failed save discards nothing
     case 2: return true;
     default: return false;
