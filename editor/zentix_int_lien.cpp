@@ -338,7 +338,8 @@ void OFD_editeur::record_saved() {
 
 bool OFD_editeur::settle_unsaved() {
   if (!unsaved_changes()) return true;
-  const String name = chart_path_.empty() ? current_->mon_nom_module() : base_name(chart_path_);
+  const String path = chart_path();
+  const String name = path.empty() ? current_->mon_nom_module() : base_name(path);
   const String question = "The chart" + (name.empty() ? String() : " \"" + name + "\"") +
                           " has unsaved changes.\nSave them before going on?";
   // Escape answers Cancel, Enter Save, "d" Discard; laid out right to left.
@@ -351,7 +352,8 @@ bool OFD_editeur::settle_unsaved() {
 
 String OFD_editeur::title_text() const {
   String title = "zentix";
-  if (!chart_path_.empty()) title += " - " + base_name(chart_path_);
+  const String path = chart_path();
+  if (!path.empty()) title += " - " + base_name(path);
   if (unsaved_changes()) title += " *";
   return title;
 }
@@ -466,7 +468,6 @@ void OFD_editeur::new_chart(int kind) {
   change_menu_IO(kind);
   add_default_types(kind);
   change_menu_check(kind);
-  chart_path_.clear();
   record_saved();
 }
 
@@ -495,9 +496,10 @@ bool OFD_editeur::save_chart(bool own_path) {
   if (!chart_ready()) return false;
   const String module = current_->mon_nom_module();
   String own;
-  if (!chart_path_.empty())
-    own = ends_with(chart_path_, ".sct") ? supress_filename_extension(chart_path_) + ".znt"
-                                         : chart_path_;
+  const String current_path = chart_path();
+  if (!current_path.empty())
+    own = ends_with(current_path, ".sct") ? supress_filename_extension(current_path) + ".znt"
+                                          : current_path;
   String path = own_path ? own : String();
   if (path.empty())
     path = fl_show_Sfile_chooser("save znt file", "*.znt", own.empty() ? module + ".znt" : own);
@@ -507,7 +509,7 @@ bool OFD_editeur::save_chart(bool own_path) {
     report_not_written(written);
     return false;
   }
-  chart_path_ = written;
+  current_->set_chart_path(written);
   record_saved();
   if (current_->mon_modele() == 2) {
     const String ov = supress_filename_extension(path) + ".ov";
@@ -578,7 +580,7 @@ bool OFD_editeur::load(const char *path, int scale) {
   set_mode_button(visusynccharts::mode_move);
   change_menu_IO(kind);
   change_menu_check(kind);
-  chart_path_ = file;
+  current_->set_chart_path(file);
   record_saved();
   return true;
 }

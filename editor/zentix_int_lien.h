@@ -103,7 +103,7 @@ class OFD_editeur {
   bool unsaved_changes() const;
   // The file the chart was loaded from or last saved to; empty for a chart
   // never saved.
-  const String &chart_path() const { return chart_path_; }
+  String chart_path() const { return current_ ? current_->chart_path() : String(); }
   // The window title: "zentix", the chart's file name, "*" when unsaved.
   String title_text() const;
 
@@ -204,9 +204,8 @@ class OFD_editeur {
   // Change model): the next detected change must not file it a second time.
   bool pending_filed_ = false;
   bool running_ = false;
-  // Signature of the chart as last loaded, saved or created, and its file.
+  // Signature of the chart as last loaded, saved or created.
   int saved_signature_ = 0;
-  String chart_path_;
 
   message_notifier notifier_;
   znt_notifier *outer_notifier_ = nullptr;

@@ -193,6 +193,27 @@ TEST(SaveProposal, OwnFileFirstModuleNameForANewChart) {
   EXPECT_EQ(d.dialogs.choosers.back().proposed, "fresh.znt");
 }
 
+// Und back across a Load gives back the earlier chart with its own file:
+// Save never proposes (or writes) the later chart's file for it.
+TEST(SaveProposal, UndoAcrossALoadGivesBackTheChartsOwnFile) {
+  TempDir dir;
+  write_file(dir.file("small.znt"), small_chart);
+  write_file(dir.file("other.znt"), small_chart);
+  editor_driver d(dir.file("small.znt").c_str());
+  d.editor.current()->add_fin_etat(znt_tpen_etat(1, "s", 1, 1, znt_run_instance()));
+  d.editor.run_once();
+  d.dialogs.choice_answers.push_back(2);
+  d.dialogs.file_answers.push_back(dir.file("other.znt"));
+  d.file(code::load);
+  EXPECT_EQ(d.editor.chart_path(), dir.file("other.znt"));
+  d.press(d.editor.undo_button());
+  EXPECT_EQ(d.editor.current()->nbr_etats(), 3);
+  EXPECT_EQ(d.editor.chart_path(), dir.file("small.znt"));
+  EXPECT_STREQ(d.editor.window()->label(), "zentix - small.znt *");
+  d.file(code::save);
+  EXPECT_EQ(d.dialogs.choosers.back().proposed, dir.file("small.znt"));
+}
+
 // A loaded chart keeps its type table as read (a basic automaton without
 // "bool" stays so); New and Change model add the kind's types.
 TEST(LoadKeepsTables, NoPredefinedTypeIsAdded) {
