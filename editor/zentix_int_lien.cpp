@@ -71,11 +71,11 @@ std::size_t heap_bytes(const String &s) {
 // A list node with allocator overhead.
 constexpr std::size_t list_node = 32;
 
+// A table's objects (declarations are small and few: their strings fit in
+// the objects).
 template <class T>
-std::size_t table_bytes(int n, const T *table) {
-  std::size_t bytes = static_cast<std::size_t>(n) * sizeof(T);
-  (void)table;
-  return bytes;
+std::size_t table_bytes(int n, const T *) {
+  return static_cast<std::size_t>(n) * sizeof(T);
 }
 
 }  // namespace
@@ -99,7 +99,6 @@ std::size_t approximate_bytes(const znt_tpen_fichier &chart) {
     bytes += sizeof(String) + heap_bytes(chart.ma_table_actions()[i]);
   for (int i = 0; i < chart.nbr_types(); ++i)
     bytes += sizeof(String) + heap_bytes(chart.ma_table_types()[i]);
-  // Declarations are small and few: their objects and a share of heap each.
   bytes += table_bytes(chart.nbr_inputs(), chart.ma_table_inputs()) +
            table_bytes(chart.nbr_outputs(), chart.ma_table_outputs()) +
            table_bytes(chart.nbr_locals(), chart.ma_table_locals()) +
@@ -110,8 +109,9 @@ std::size_t approximate_bytes(const znt_tpen_fichier &chart) {
            table_bytes(chart.nbr_pres(), chart.ma_table_pres());
   for (int i = 0; i < chart.nbr_progs_externes(); ++i) {
     const znt_declaration_progs &r = chart.ma_table_progs_externes()[i];
-    bytes += sizeof r + list_node * (r.my_inputs_list().size() + r.my_outputs_list().size()) *
-                            (1 + sizeof(znt_declaration_variables) / list_node);
+    const std::size_t signals = r.my_inputs_list().size() + r.my_sensors_list().size() +
+                                r.my_outputs_list().size();
+    bytes += sizeof r + signals * (list_node + sizeof(znt_declaration_variables));
   }
   return bytes;
 }
@@ -560,10 +560,12 @@ bool OFD_editeur::load(const char *path, int scale) {
   load_result result;
   std::unique_ptr<visusynccharts> loaded = parse_visusynccharts(file, &result);
   if (!loaded) {
-    if (result.failure == load_failure::content && !result.message.empty())
+    if (result.failure != load_failure::content)
+      fl_show_Smessage3("", "FILE NOT FOUND !", "");
+    else if (!result.message.empty())  // the located error: path:line: message
       fl_show_Smessage3("", result.message, "");
     else
-      fl_show_Smessage3("", "FILE NOT FOUND !", "");
+      fl_show_Smessage3("", "ERROR about loading file : " + file, "");
     return false;
   }
   if (loaded->encapsulated()) {
