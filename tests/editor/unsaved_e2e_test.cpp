@@ -15,6 +15,7 @@
 
 #include "chartfile/parse_znt.h"
 #include "test_support.h"
+#include "x_display.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that other headers use as names.
 #include <X11/Xlib.h>
@@ -27,40 +28,8 @@ using test_support::run_command;
 using test_support::TempDir;
 using test_support::write_file;
 
-void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// A child process of the test, ended (if still running) when it goes.
-class child {
- public:
-  child() = default;
-  child(const child &) = delete;
-  child &operator=(const child &) = delete;
-  ~child() { stop(); }
-
-  pid_t pid = -1;
-
-  bool exited_within(int ms) {
-    for (int waited = 0; pid > 0; waited += 50) {
-      if (waitpid(pid, nullptr, WNOHANG) == pid) {
-        pid = -1;
-        return true;
-      }
-      if (waited >= ms) return false;
-      pause_ms(50);
-    }
-    return true;
-  }
-  bool running() { return !exited_within(0); }
-  void stop() {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    if (!exited_within(3000)) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    pid = -1;
-  }
-};
+using test_support::child;
+using test_support::pause_ms;
 
 // A chart of one SyncCharts star "busy" at (3, 3) with 16 actions, in the
 // writer's own form (so that a save of the unchanged chart gives it back).
@@ -87,27 +56,7 @@ class EditorKeepsCharts : public ::testing::Test {
     ASSERT_TRUE(start_display());
   }
 
-  // An X server of its own; its display number comes back through a pipe.
-  bool start_display() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    server.pid = fork();
-    if (server.pid == 0) {
-      close(fds[0]);
-      String fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-             "-noreset", "-nolisten", "tcp", static_cast<char *>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    String number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return false;
-    display = ":" + number;
-    return true;
-  }
+  bool start_display() { return test_support::start_display(server, display); }
 
   // Starts the editor in the test folder on chart and waits for its window,
   // whose title names the chart's file.
