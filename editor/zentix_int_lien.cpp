@@ -478,7 +478,7 @@ void OFD_editeur::name_chart() {
     return;
   }
   const String name = fl_show_Sinput("New module name", current_->mon_nom_module());
-  if (name.empty()) return;
+  if (name.empty() || name == current_->mon_nom_module()) return;  // no edit
   // A name the chart file cannot store would make the saved chart unloadable.
   if (!znt_storable_name(name)) {
     fl_show_Smessage3("", znt_name_problem(name), "");

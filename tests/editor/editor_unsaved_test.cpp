@@ -71,6 +71,11 @@ TEST(UnsavedChanges, NewAndLoadedChartsAreCleanEditsAreNot) {
   d.dialogs.input_answers.push_back("named");
   d.file(code::name);
   EXPECT_STREQ(e.window()->label(), "zentix *");
+  // The name confirmed as it was proposed is no edit.
+  d.dialogs.input_answers.push_back("named");
+  const int signature = e.current()->modif_signature();
+  d.file(code::name);
+  EXPECT_EQ(e.current()->modif_signature(), signature);
 }
 
 // Each way of leaving or replacing the chart asks when it has unsaved
