@@ -26,8 +26,12 @@ String toolkit_file_chooser(const String &title, const String &pattern, const St
   return path ? String(path) : String();
 }
 
+int toolkit_choice(const String &question, const String &b0, const String &b1, const String &b2) {
+  return fl_choice("%s", b0.c_str(), b1.c_str(), b2.c_str(), question.c_str());
+}
+
 formspp_dialogs toolkit_dialogs() {
-  return formspp_dialogs{toolkit_message, toolkit_input, toolkit_file_chooser};
+  return formspp_dialogs{toolkit_message, toolkit_input, toolkit_file_chooser, toolkit_choice};
 }
 
 formspp_dialogs hooks = toolkit_dialogs();
@@ -70,6 +74,10 @@ String fl_show_Sinput(const String &prompt, const String &proposed) {
 
 String fl_show_Sfile_chooser(const String &title, const String &pattern, const String &proposed) {
   return hooks.choose_file(title, pattern, proposed);
+}
+
+int fl_show_Schoice(const String &question, const String &b0, const String &b1, const String &b2) {
+  return hooks.choice(question, b0, b1, b2);
 }
 
 void fl_show_Sbigmessages(const String &text, int width) {

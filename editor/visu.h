@@ -124,6 +124,14 @@ class visusynccharts : public znt_tpen_fichier {
   int press_kind() const { return press_kind_; }
   int press_index() const { return press_index_; }
   unsigned star_counter() const { return star_counter_; }
+  // The file the chart was loaded from or last saved to (empty for a chart
+  // never saved); snapshots keep it, so that Und never leaves another
+  // chart's file as the one Save writes.
+  const String &chart_path() const { return path_; }
+  void set_chart_path(const String &path) { path_ = path; }
+  // A move gesture is under way (pressed in move mode, not yet released):
+  // its changes become one undo step at the release.
+  bool gesture_active() const { return gesture_; }
   OFL_feuille *ma_feuille() const { return sheet_; }
   Fl_Window *ma_fenetre() const { return window_; }
   OFL_vision_sheet &ma_vision() { return vision_; }
@@ -150,4 +158,6 @@ class visusynccharts : public znt_tpen_fichier {
   int press_y_ = 0;
   int mode_ = 1;
   unsigned star_counter_ = 0;
+  bool gesture_ = false;
+  String path_;
 };

@@ -7,11 +7,12 @@
 
 namespace {
 
-// Runs form; on "OK" renews chart's signature and replaces table by the
-// dialog's result, in order. True on "OK".
+// Runs form; on "OK" with a result that differs from the table, renews
+// chart's signature and replaces table by the result, in order. True when
+// the table was replaced: "OK" without a change is no edit.
 template <class Form, class T>
 bool replace_on_ok(Form &form, znt_tpen_fichier &chart, std::vector<T> &table) {
-  if (form.activation() != 1) return false;
+  if (form.activation() != 1 || !form.changed()) return false;
   chart.change_modif_signature();
   auto result = form.value();
   table.assign(result.begin(), result.end());

@@ -67,7 +67,10 @@ int OFD_dialog::run_loop(Fl_Widget *ok, Fl_Widget *cancel) {
 void visusynccharts::edit_star(int star) {
   if (star < 0 || star >= nbr_etats()) return;
   OFD_star_form form(window_, states_[star], nbr_progs_externes(), ma_table_progs_externes());
+  const int nb_actions = nbr_actions();
   if (form.activation(*this) != 1) return;
+  // "Ok" without a change is no edit.
+  if (same_star(form.value(), states_[star]) && nbr_actions() == nb_actions) return;
   change_modif_signature();
   states_[star] = form.value();
   homogenise_boucles_etat(star);
@@ -81,7 +84,10 @@ void visusynccharts::edit_star(int star) {
 void visusynccharts::edit_transition(int transition) {
   if (transition < 0 || transition >= nbr_transitions()) return;
   OFD_trans_form form(window_, transitions_[transition], mon_modele());
+  const int nb_actions = nbr_actions();
   if (form.activation(*this, transitions_[transition]) != 1) return;
+  if (same_transition(form.value(), transitions_[transition]) && nbr_actions() == nb_actions)
+    return;
   change_modif_signature();
   transitions_[transition] = form.value();
   internal_raj_actions();

@@ -103,6 +103,13 @@ class OFD_star_form : public OFD_dialog {
   int nb_runs_;
   const znt_declaration_progs *runs_;
   znt_tpen_etat star_;
+  // What the widgets showed when the dialog opened: a field the user left
+  // as shown keeps the star's own value.
+  String shown_label_;
+  int shown_type_ = 0;
+  int shown_run_ = 0;
+  String shown_run_parameters_;
+  std::vector<String> shown_actions_;
 };
 
 // Menu labels of the transition dialog: " Weak transition " for kind 0 and so
@@ -146,7 +153,13 @@ class OFD_trans_form : public OFD_dialog {
   int kind_choice_ = 2;
   int priority_choice_ = 2;
   znt_tpen_transition transition_;
+  String shown_condition_;
+  std::vector<String> shown_actions_;
 };
+
+// Every field equal (derived lists included).
+bool same_star(const znt_tpen_etat &a, const znt_tpen_etat &b);
+bool same_transition(const znt_tpen_transition &a, const znt_tpen_transition &b);
 
 // ---------------------------------------------------------------------------
 // Declaration dialogs: the table is shown as text lines in a list on the
@@ -164,6 +177,8 @@ class OFD_table_form : public OFD_dialog {
   Fl_Button *cancel_button() const { return cancel_; }
   // The list lines, top to bottom.
   std::vector<String> lines() const;
+  // After "OK": the result differs from the table the dialog was opened on.
+  virtual bool changed() const { return lines_at_ok_ != initial_lines_; }
 
  protected:
   explicit OFD_table_form(Fl_Window *parent) : OFD_dialog(parent) {}
@@ -185,8 +200,16 @@ class OFD_table_form : public OFD_dialog {
   bool add_line_if_new(const String &line);
   // The name typed in input, trimmed; empty when nothing was typed or when
   // it is no identifier, in which case the user is told: the quoted name
-  // followed by refusal.
+  // followed by refusal; or when the chart file cannot store it (a keyword,
+  // digits alone), with the rule.
   String typed_name(Fl_Input *input, const char *refusal) const;
+  // The position of line among the lines shown at opening that are not yet
+  // in used (marked then); -1 when it is a new line. A line left as shown
+  // gives back its record unchanged, with what the line does not show.
+  int shown_index(const String &line, std::vector<bool> &used) const;
+
+  std::vector<String> initial_lines_;
+  std::vector<String> lines_at_ok_;
 
   Fl_Box *title_ = nullptr;
   Fl_Hold_Browser *list_ = nullptr;
@@ -218,6 +241,7 @@ class OFD_IO_form : public OFD_table_form {
   Fl_Button *add_ = nullptr;
   Fl_Button *del_ = nullptr;
   std::list<znt_declaration_variables> result_;
+  std::vector<znt_declaration_variables> original_;
 };
 
 // Types: one name a line.
@@ -273,6 +297,7 @@ class OFD_FUNCTION_form : public OFD_table_form {
   Fl_Button *add_param_ = nullptr;
   Fl_Button *del_param_ = nullptr;
   std::list<znt_declaration_functions> result_;
+  std::vector<znt_declaration_functions> original_;
 };
 
 // Constants: lines "type name = generic = C = VHDL = NuSMV = Lustre = Esterel".
@@ -303,6 +328,7 @@ class OFD_CONSTANT_form : public OFD_table_form {
   Fl_Button *add_ = nullptr;
   Fl_Button *del_ = nullptr;
   std::list<znt_declaration_constants> result_;
+  std::vector<znt_declaration_constants> original_;
 };
 
 // Pre signals: lines "pre : signal $ initial".
@@ -337,13 +363,19 @@ class OFD_PRE_form : public OFD_table_form {
   Fl_Button *add_ = nullptr;
   Fl_Button *del_ = nullptr;
   std::list<znt_declaration_pres> result_;
+  std::vector<znt_declaration_pres> original_;
 };
 
-// Runs: lines "module --> path:file". On "OK" every run's interface is read
-// again from its chart file; a run whose file does not load is left out.
+// Runs: lines "module --> path:file", followed by missing_mark when the
+// run's chart file does not load now. On "OK" every run's interface is read
+// again from its chart file; a run of the table whose file does not load is
+// kept as it was, a new one is left out with a message.
 class OFD_PROG_form : public OFD_table_form {
  public:
+  static const char *const missing_mark;
+
   OFD_PROG_form(Fl_Window *parent, const String &title, int nb, const znt_declaration_progs *table);
+  bool changed() const override { return OFD_table_form::changed() || refreshed_; }
 
   std::list<znt_declaration_progs> value() const { return result_; }
 
@@ -367,4 +399,7 @@ class OFD_PROG_form : public OFD_table_form {
   Fl_Button *add_ = nullptr;
   Fl_Button *del_ = nullptr;
   std::list<znt_declaration_progs> result_;
+  std::vector<znt_declaration_progs> original_;
+  // A run's interface read again differs from the one in the table.
+  bool refreshed_ = false;
 };

@@ -22,6 +22,18 @@ void fill_action_inputs(Fl_Input *const *inputs, int nb_inputs, const list_int &
   }
 }
 
+std::vector<String> action_texts(Fl_Input *const *inputs, int nb_inputs) {
+  std::vector<String> texts;
+  for (int i = 0; i < nb_inputs; ++i) texts.push_back(input_text(inputs[i]));
+  return texts;
+}
+
+// The action list after the dialog: the list as it was when the inputs were
+// left as shown; else the actions of the inputs followed by those beyond the
+// inputs, which the dialog does not show.
+list_int edited_actions(Fl_Input *const *inputs, int nb_inputs, const std::vector<String> &shown,
+                        const list_int &actions, znt_tpen_fichier &chart);
+
 // The action idents of the non-empty inputs, in order: the last equal text of
 // the chart's action table, or a newly appended one.
 list_int read_action_inputs(Fl_Input *const *inputs, int nb_inputs, znt_tpen_fichier &chart) {
@@ -42,6 +54,16 @@ list_int read_action_inputs(Fl_Input *const *inputs, int nb_inputs, znt_tpen_fic
     }
     result.push_back(found);
   }
+  return result;
+}
+
+list_int edited_actions(Fl_Input *const *inputs, int nb_inputs, const std::vector<String> &shown,
+                        const list_int &actions, znt_tpen_fichier &chart) {
+  if (action_texts(inputs, nb_inputs) == shown) return actions;
+  list_int result = read_action_inputs(inputs, nb_inputs, chart);
+  int position = 0;
+  for (int a : actions)
+    if (position++ >= nb_inputs) result.push_back(a);
   return result;
 }
 
@@ -116,23 +138,38 @@ void OFD_star_form::fill(const znt_tpen_fichier &chart) {
     run_parameters_->hide();
   }
   fill_action_inputs(actions_, nb_action_inputs, star_.mes_actions(), chart);
+  shown_label_ = input_text(label_);
+  shown_type_ = normal_->value() + 2 * final_->value();
+  shown_run_ = run_->value();
+  shown_run_parameters_ = input_text(run_parameters_);
+  shown_actions_ = action_texts(actions_, nb_action_inputs);
 }
 
+// Only what the user changed is written: a field left as shown keeps the
+// star's value, also what the widgets cannot show (an unknown type or run,
+// a diameter of its own, actions beyond the inputs).
 void OFD_star_form::write_back(znt_tpen_fichier &chart) {
-  if (normal_->value()) star_.normal();
-  if (final_->value()) star_.final();
-  star_.replace_nom(clever_substitute_space(input_text(label_), '_'));
-  star_.change_ident_run(-1);
-  star_.change_renomages_param_run("");
-  star_.change_mon_diametre(1.0);
-  int v = shows_runs(chart.mon_modele()) ? run_->value() : 0;
-  if (v > 0 && v <= nb_runs_) {
-    star_.change_ident_run(v - 1);
-    star_.change_mon_diametre(static_cast<double>(runs_[v - 1].nom_module().size()) / 3.4);
-    star_.change_renomages_param_run(input_text(run_parameters_));
+  if (normal_->value() + 2 * final_->value() != shown_type_) {
+    if (normal_->value()) star_.normal();
+    if (final_->value()) star_.final();
   }
+  if (input_text(label_) != shown_label_)
+    star_.replace_nom(clever_substitute_space(input_text(label_), '_'));
+  if (run_->value() != shown_run_ || input_text(run_parameters_) != shown_run_parameters_) {
+    star_.change_ident_run(-1);
+    star_.change_renomages_param_run("");
+    star_.change_mon_diametre(1.0);
+    int v = shows_runs(chart.mon_modele()) ? run_->value() : 0;
+    if (v > 0 && v <= nb_runs_) {
+      star_.change_ident_run(v - 1);
+      star_.change_mon_diametre(static_cast<double>(runs_[v - 1].nom_module().size()) / 3.4);
+      star_.change_renomages_param_run(input_text(run_parameters_));
+    }
+  }
+  const list_int actions =
+      edited_actions(actions_, nb_action_inputs, shown_actions_, star_.mes_actions(), chart);
   star_.efface_actions();
-  for (int a : read_action_inputs(actions_, nb_action_inputs, chart)) star_.add_action(a);
+  for (int a : actions) star_.add_action(a);
 }
 
 int OFD_star_form::activation(znt_tpen_fichier &chart) {
@@ -219,12 +256,36 @@ int OFD_trans_form::activation(znt_tpen_fichier &chart, const znt_tpen_transitio
   show_priority(transition.ma_priorite() + 2);
   fl_set_Sinput(condition_, transition.ma_receptivite());
   fill_action_inputs(actions_, nb_action_inputs, transition.mes_actions(), chart);
+  shown_condition_ = input_text(condition_);
+  shown_actions_ = action_texts(actions_, nb_action_inputs);
   int result = run_loop(ok_, cancel_);
   if (result == 1) {
     transition_.modif_type_trans(kind_choice_ - 1);
     transition_.modif_priorite(priority_choice_ - 2);
-    transition_.modif_receptivite(input_text(condition_));
-    transition_.modif_actions(read_action_inputs(actions_, nb_action_inputs, chart));
+    if (input_text(condition_) != shown_condition_)
+      transition_.modif_receptivite(input_text(condition_));
+    transition_.modif_actions(edited_actions(actions_, nb_action_inputs, shown_actions_,
+                                             transition.mes_actions(), chart));
   }
   return result;
+}
+
+bool same_star(const znt_tpen_etat &a, const znt_tpen_etat &b) {
+  return a.mon_type() == b.mon_type() && a.ma_posx() == b.ma_posx() &&
+         a.ma_posy() == b.ma_posy() && a.mon_diametre() == b.mon_diametre() &&
+         a.mon_nom() == b.mon_nom() && a.mon_nom_interne() == b.mon_nom_interne() &&
+         a.mon_ident_run() == b.mon_ident_run() &&
+         a.mes_renomages_param_run() == b.mes_renomages_param_run() &&
+         a.mes_actions() == b.mes_actions() && a.mes_transitions_pre() == b.mes_transitions_pre() &&
+         a.mes_transitions_post() == b.mes_transitions_post();
+}
+
+bool same_transition(const znt_tpen_transition &a, const znt_tpen_transition &b) {
+  return a.mon_type_trans() == b.mon_type_trans() && a.ma_priorite() == b.ma_priorite() &&
+         a.ma_receptivite() == b.ma_receptivite() &&
+         a.posx_receptivite() == b.posx_receptivite() &&
+         a.posy_receptivite() == b.posy_receptivite() && a.mes_actions() == b.mes_actions() &&
+         a.mon_ident_etat_amont() == b.mon_ident_etat_amont() &&
+         a.mon_ident_etat_aval() == b.mon_ident_etat_aval() &&
+         a.liste_positions() == b.liste_positions();
 }

@@ -7,6 +7,7 @@
 #include "chartfile/parse_znt.h"
 #include "editor/formspp.h"
 #include "editor/visu_dialogs.h"
+#include "model/znt_names.h"
 
 namespace {
 
@@ -23,7 +24,11 @@ String run_line(const String &module, const String &path, const String &file) {
   return module + run_separator + path + ":" + file;
 }
 
+String run_chart_path(const String &path, const String &file) { return path + "/" + file + ".znt"; }
+
 }  // namespace
+
+const char *const OFD_PROG_form::missing_mark = "  [missing]";
 
 OFD_PROG_form::OFD_PROG_form(Fl_Window *parent, const String &title, int nb,
                              const znt_declaration_progs *table)
@@ -37,8 +42,14 @@ OFD_PROG_form::OFD_PROG_form(Fl_Window *parent, const String &title, int nb,
   del_ = plain(new Fl_Button(270, 160, 80, 40, "del run"));
   const int ok[4] = {120, 230, 40, 40}, cancel[4] = {240, 230, 60, 40}, list[4] = {400, 20, 250, 270};
   end_form(ok, cancel, list);
-  for (int i = 0; i < nb; ++i)
-    list_->add(run_line(table[i].nom_module(), table[i].chemin(), table[i].nom_fichier()).c_str());
+  for (int i = 0; i < nb; ++i) {
+    String line = run_line(table[i].nom_module(), table[i].chemin(), table[i].nom_fichier());
+    if (!parse_for_view(run_chart_path(table[i].chemin(), table[i].nom_fichier()), nullptr,
+                        load_log::none))
+      line += missing_mark;
+    list_->add(line.c_str());
+  }
+  original_.assign(table, table + nb);
 }
 
 void OFD_PROG_form::on_fired(Fl_Widget *w) {
@@ -77,6 +88,12 @@ void OFD_PROG_form::add_run() {
   String file = clever_substitute_space(input_text(file_), '_');
   String path = cancel_begin_end_spaces(input_text(path_));
   if (file.empty()) file = module;
+  // The chart file stores both as words; others come back changed or not at all.
+  for (const String &name : {module, file})
+    if (!znt_storable_name(name)) {
+      fl_show_Smessages(znt_name_problem(name));
+      return;
+    }
   if (path.empty()) path = ".";
   String line = run_line(module, path, file);
   if (!add_line_if_new(line)) fl_show_Smessages("\"" + line + "\"\n is already defined...");
@@ -86,11 +103,16 @@ void OFD_PROG_form::add_run() {
 }
 
 // Each line gives module, path and file; the run's interface is read from
-// path/file.znt. A line that cannot be read as a run, or whose chart does not
-// load, is left out with a message; the rest of the table is kept.
+// path/file.znt. A run of the table whose chart does not load now is kept as
+// it was (stars keep it); a new line that cannot be read as a run, or whose
+// chart does not load, is left out with a message.
 void OFD_PROG_form::take_lines() {
   result_.clear();
-  for (const String &line : lines()) {
+  refreshed_ = false;
+  std::vector<bool> used;
+  for (String line : lines()) {
+    const int shown = shown_index(line, used);
+    if (ends_with(line, missing_mark)) line.erase(line.size() - String(missing_mark).size());
     int arrow = find(line, run_separator);
     if (arrow < 0) {
       std::cerr << "error in \"OFD_PROG_form::activation()\"" << std::endl;
@@ -106,10 +128,14 @@ void OFD_PROG_form::take_lines() {
       path = my_before(place, colon);
       file = my_after(place, colon + 1);
     }
-    String chart_path = path + "/" + file + ".znt";
+    String chart_path = run_chart_path(path, file);
     std::unique_ptr<znt_tpen_fichier> chart =
         parse_for_view(chart_path, nullptr, load_log::none);
     if (!chart) {
+      if (shown >= 0) {
+        result_.push_back(original_[shown]);
+        continue;
+      }
       fl_show_Smessages("Parsing Error about file: " + chart_path + " !\n  cancelling in Run Table ...");
       continue;
     }
@@ -117,6 +143,14 @@ void OFD_PROG_form::take_lines() {
                                                 chart->ma_table_inputs() + chart->nbr_inputs());
     std::list<znt_declaration_variables> outputs(chart->ma_table_outputs(),
                                                  chart->ma_table_outputs() + chart->nbr_outputs());
+    // An interface that did not change keeps the record as it was (with its
+    // sensors, which the chart file of a run does not give).
+    if (shown >= 0 && original_[shown].my_inputs_list() == inputs &&
+        original_[shown].my_outputs_list() == outputs) {
+      result_.push_back(original_[shown]);
+      continue;
+    }
+    if (shown >= 0) refreshed_ = true;
     result_.emplace_back(path, file, module, inputs, std::list<znt_declaration_variables>(), outputs);
   }
 }

@@ -8,6 +8,7 @@
 
 #include "editor/formspp.h"
 #include "editor/visu_dialogs.h"
+#include "model/znt_names.h"
 
 namespace {
 
@@ -84,9 +85,23 @@ void OFD_table_form::end_form(const int ok[4], const int cancel[4], const int li
 int OFD_table_form::activation() {
   if (!form_) return 0;
   on_show();
+  initial_lines_ = lines();
   int result = run_loop(ok_, cancel_);
-  if (result == 1) take_lines();
+  if (result == 1) {
+    lines_at_ok_ = lines();
+    take_lines();
+  }
   return result;
+}
+
+int OFD_table_form::shown_index(const String &line, std::vector<bool> &used) const {
+  used.resize(initial_lines_.size(), false);
+  for (std::size_t i = 0; i < initial_lines_.size(); ++i)
+    if (!used[i] && initial_lines_[i] == line) {
+      used[i] = true;
+      return static_cast<int>(i);
+    }
+  return -1;
 }
 
 std::vector<String> OFD_table_form::lines() const {
@@ -109,9 +124,16 @@ bool OFD_table_form::add_line_if_new(const String &line) {
 
 String OFD_table_form::typed_name(Fl_Input *input, const char *refusal) const {
   const String name = cancel_begin_end_spaces(input_text(input));
-  if (name.empty() || checkvarname_with_pre_underscore(name)) return name;
-  fl_show_Smessages(quoted_message(name, refusal));
-  return "";
+  if (name.empty()) return name;
+  if (!checkvarname_with_pre_underscore(name)) {
+    fl_show_Smessages(quoted_message(name, refusal));
+    return "";
+  }
+  if (!znt_storable_name(name)) {
+    fl_show_Smessages(znt_name_problem(name));
+    return "";
+  }
+  return name;
 }
 
 // ---------------------------------------------------------------------------
@@ -130,6 +152,7 @@ OFD_IO_form::OFD_IO_form(Fl_Window *parent, int model_kind, const String &title,
   const int ok[4] = {60, 250, 40, 40}, cancel[4] = {170, 250, 60, 40}, list[4] = {350, 20, 230, 330};
   end_form(ok, cancel, list);
   for (int i = 0; i < nb; ++i) list_->add((table[i].typev() + ": " + table[i].nom()).c_str());
+  original_.assign(table, table + nb);
 }
 
 String OFD_IO_form::nom_type_signal(int i) const { return choice_text(type_, i); }
@@ -142,14 +165,25 @@ void OFD_IO_form::on_fired(Fl_Widget *w) {
   if (w != add_) return;
   const String name = typed_name(name_, " is not a correct variable name");
   if (name.empty()) return;
-  String line = nom_type_signal(type_->value()) + ": " + name;
+  const String type = nom_type_signal(type_->value());
+  if (type.empty()) {  // no type declared: the line could not be stored
+    fl_show_Smessage3("", "DEFINE TYPES FIRST!", "");
+    return;
+  }
+  String line = type + ": " + name;
   if (!add_line_if_new(line)) fl_show_Smessages(quoted_message(line, already_defined));
   name_->value("");
 }
 
 void OFD_IO_form::take_lines() {
   result_.clear();
+  std::vector<bool> used;
   for (const String &line : lines()) {
+    int shown = shown_index(line, used);
+    if (shown >= 0) {
+      result_.push_back(original_[shown]);
+      continue;
+    }
     String::size_type colon = line.find(':');
     if (colon == String::npos) continue;
     result_.emplace_back(line.substr(0, colon), my_after(line, static_cast<int>(colon) + 2));
@@ -215,6 +249,7 @@ OFD_FUNCTION_form::OFD_FUNCTION_form(Fl_Window *parent, int, int nb,
     for (const String &a : table[i].arguments()) args += (args.empty() ? "" : ",") + a;
     list_->add((table[i].result() + " " + table[i].name() + "(" + args + ")").c_str());
   }
+  original_.assign(table, table + nb);
 }
 
 String OFD_FUNCTION_form::nom_type_signal(int i) const { return choice_text(return_type_, i); }
@@ -261,7 +296,13 @@ void OFD_FUNCTION_form::del_param() {
 
 void OFD_FUNCTION_form::take_lines() {
   result_.clear();
+  std::vector<bool> used;
   for (const String &line : lines()) {
+    int shown = shown_index(line, used);
+    if (shown >= 0) {  // "f()" alone cannot tell no argument from one empty one
+      result_.push_back(original_[shown]);
+      continue;
+    }
     String::size_type blank = line.find(' ');
     String::size_type open = line.find('(', blank == String::npos ? 0 : blank);
     if (blank == String::npos || open == String::npos) continue;
@@ -306,6 +347,7 @@ OFD_CONSTANT_form::OFD_CONSTANT_form(Fl_Window *parent, int, int nb,
       line += " = " + table[i].value(slot);
     list_->add(line.c_str());
   }
+  original_.assign(table, table + nb);
 }
 
 String OFD_CONSTANT_form::nom_type_signal(int i) const { return choice_text(type_, i); }
@@ -328,7 +370,13 @@ void OFD_CONSTANT_form::add_constant() {
 
 void OFD_CONSTANT_form::take_lines() {
   result_.clear();
+  std::vector<bool> used;
   for (const String &line : lines()) {
+    int shown = shown_index(line, used);
+    if (shown >= 0) {
+      result_.push_back(original_[shown]);
+      continue;
+    }
     String::size_type blank = line.find(' ');
     if (blank == String::npos) continue;
     std::vector<String> parts = split_at(line.substr(blank + 1), " = ");
@@ -365,6 +413,7 @@ OFD_PRE_form::OFD_PRE_form(Fl_Window *parent, int nb, const znt_declaration_pres
   for (int i = 0; i < nb; ++i)
     list_->add((table[i].prename() + " : " + table[i].actualname() + " $ " + table[i].initialname())
                    .c_str());
+  original_.assign(table, table + nb);
 }
 
 String OFD_PRE_form::nom_signal_select(int i) const { return choice_text(signal_, i); }
@@ -386,6 +435,17 @@ void OFD_PRE_form::add_pre() {
     fl_show_Smessages(quoted_message(name, " is not a correct name"));
     return;
   }
+  if (!znt_storable_name(name)) {
+    fl_show_Smessages(znt_name_problem(name));
+    return;
+  }
+  // A pre holds the previous value of a signal: without one it means nothing
+  // and its line could not be stored.
+  if (nom_signal_select(signal_->value()).empty()) {
+    fl_show_Smessages(quoted_message(name, " needs a signal: declare an input, output or local "
+                                           "signal first"));
+    return;
+  }
   bool known = false;
   for (const String &line : lines())
     if (line.substr(0, line.find(" : ")) == name) known = true;
@@ -400,7 +460,13 @@ void OFD_PRE_form::add_pre() {
 
 void OFD_PRE_form::take_lines() {
   result_.clear();
+  std::vector<bool> used;
   for (const String &line : lines()) {
+    int shown = shown_index(line, used);
+    if (shown >= 0) {
+      result_.push_back(original_[shown]);
+      continue;
+    }
     String::size_type colon = line.find(" : ");
     if (colon == String::npos) {
       std::cerr << "internal error 1 in \"OFD_PRE_form::activation()\"" << std::endl;

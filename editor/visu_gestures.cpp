@@ -1,5 +1,6 @@
 // Mouse gestures on the chart view: highlighting under the pointer, and
 // inserting, editing, moving and deleting stars and transitions.
+#include <algorithm>
 #include <cmath>
 
 #include "editor/formspp.h"
@@ -41,6 +42,7 @@ void visusynccharts::push(int x, int y) {
   if (!correct_initialisation()) return;
   press_x_ = x;
   press_y_ = y;
+  gesture_ = mode_ == mode_move;
   switch (mode_) {
     case mode_insert:
       press_kind_ =
@@ -97,6 +99,7 @@ void visusynccharts::drag(int x, int y, int, int) {
 }
 
 void visusynccharts::release(int x, int y) {
+  gesture_ = false;
   if (mon_modele() == -1) return;
   if (mode_ == mode_move || mode_ == mode_delete) {
     xforms_draw();
@@ -173,14 +176,16 @@ void visusynccharts::release(int x, int y) {
   }
 }
 
-// The centre snaps to whole units; the star's self-loops and its initial
-// transitions follow it, its other transitions keep their control points.
+// The centre snaps to whole units and stays at 0 or more on both axes (the
+// sheet scrolls from 0: a star beyond could never be seen or picked again);
+// the star's self-loops and its initial transitions follow it, its other
+// transitions keep their control points.
 void visusynccharts::step_xforms_move(int star, int x, int y) {
   if (star < 0 || star >= nbr_etats()) return;
   znt_tpen_etat &e = states_[star];
   const int half = scale_ / 2;
-  const double nx = static_cast<int>(x + half - origin_x()) / scale_;
-  const double ny = static_cast<int>(y + half - origin_y()) / scale_;
+  const double nx = std::max(0, static_cast<int>(x + half - origin_x()) / scale_);
+  const double ny = std::max(0, static_cast<int>(y + half - origin_y()) / scale_);
   const double dx = nx - e.ma_posx(), dy = ny - e.ma_posy();
   e.change_ma_posx(nx);
   e.change_ma_posy(ny);

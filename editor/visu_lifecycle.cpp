@@ -15,14 +15,16 @@ visusynccharts::visusynccharts(const znt_tpen_fichier &document)
     : znt_tpen_fichier(document), star_counter_(static_cast<unsigned>(document.nbr_etats())) {}
 
 // Snapshot copy: the document, the scale, the scroll offsets, the parent
-// window and the star counter; no sheet, the other view fields as new.
+// window, the star counter and the chart's file; no sheet, the other view
+// fields as new.
 visusynccharts::visusynccharts(const visusynccharts &other)
     : znt_tpen_fichier(other),
       scale_(other.scale_),
       hscroll_(other.hscroll_),
       vscroll_(other.vscroll_),
       window_(other.window_),
-      star_counter_(other.star_counter_) {}
+      star_counter_(other.star_counter_),
+      path_(other.path_) {}
 
 visusynccharts::~visusynccharts() {
   clear();
@@ -106,8 +108,8 @@ bool visusynccharts::export_inkscape(const String &file_name, const String &modu
   return put_inkscape(inkscape_export_path(file_name), module_name);
 }
 
-std::unique_ptr<visusynccharts> parse_visusynccharts(const String &path) {
-  std::unique_ptr<znt_tpen_fichier> document = parse_for_view(path);
+std::unique_ptr<visusynccharts> parse_visusynccharts(const String &path, load_result *result) {
+  std::unique_ptr<znt_tpen_fichier> document = parse_for_view(path, result);
   if (!document) return nullptr;
   return std::make_unique<visusynccharts>(*document);
 }

@@ -17,25 +17,105 @@
 
 #include "editor/formspp.h"
 #include "editor/simulate_panel.h"
+#include "model/znt_names.h"
 #include "util/g_time.h"
 #include "util/safe_write.h"
 
 // ---------------------------------------------------------------------------
 // Edit history
 
-enregvisusynccharts::enregvisusynccharts() = default;
+enregvisusynccharts::enregvisusynccharts(std::size_t byte_budget) : budget_(byte_budget) {}
 
 void enregvisusynccharts::memorize(const visusynccharts *view) {
   if (!view) return;
   slots_[current_] = std::make_unique<visusynccharts>(*view);
+  sizes_[current_] = approximate_bytes(*view);
+  bytes_ += sizes_[current_];
+  ++count_;
   current_ = (current_ + 1) % nb_slots;
   // The ring keeps one empty slot: a full ring forgets its oldest snapshot.
-  slots_[current_].reset();
+  if (slots_[current_]) {
+    slots_[current_].reset();
+    bytes_ -= sizes_[current_];
+    sizes_[current_] = 0;
+    --count_;
+  }
+  while (bytes_ > budget_ && count_ > 1) drop_oldest();
+}
+
+// The stored run ends just before the current slot: the oldest snapshot is
+// count_ slots back.
+void enregvisusynccharts::drop_oldest() {
+  const int oldest = (current_ + nb_slots - count_) % nb_slots;
+  slots_[oldest].reset();
+  bytes_ -= sizes_[oldest];
+  sizes_[oldest] = 0;
+  --count_;
 }
 
 std::unique_ptr<visusynccharts> enregvisusynccharts::previous() {
   current_ = (current_ + nb_slots - 1) % nb_slots;
+  if (slots_[current_]) {
+    bytes_ -= sizes_[current_];
+    sizes_[current_] = 0;
+    --count_;
+  }
   return std::move(slots_[current_]);
+}
+
+namespace {
+
+// A string's bytes beyond its object: none while it fits in the object.
+std::size_t heap_bytes(const String &s) {
+  return s.capacity() > 15 ? s.capacity() + 1 + 16 : 0;
+}
+
+// A list node with allocator overhead.
+constexpr std::size_t list_node = 32;
+
+// A table's objects (declarations are small and few: their strings fit in
+// the objects).
+template <class T>
+std::size_t table_bytes(int n, const T *) {
+  return static_cast<std::size_t>(n) * sizeof(T);
+}
+
+}  // namespace
+
+std::size_t approximate_bytes(const znt_tpen_fichier &chart) {
+  std::size_t bytes = sizeof(visusynccharts);
+  for (int i = 0; i < chart.nbr_etats(); ++i) {
+    const znt_tpen_etat &e = chart.ma_table_etats()[i];
+    bytes += sizeof e + heap_bytes(e.mon_nom()) + heap_bytes(e.mon_nom_interne()) +
+             heap_bytes(e.mes_renomages_param_run()) +
+             list_node * (e.mes_actions().size() + e.mes_transitions_pre().size() +
+                          e.mes_transitions_post().size() + 2);  // + its component entry
+  }
+  for (int i = 0; i < chart.nbr_transitions(); ++i) {
+    const znt_tpen_transition &t = chart.ma_table_transitions()[i];
+    bytes += sizeof t + heap_bytes(t.ma_receptivite()) + 16 +
+             t.liste_positions().capacity() * sizeof(double) +
+             list_node * t.mes_actions().size();
+  }
+  for (int i = 0; i < chart.nbr_actions(); ++i)
+    bytes += sizeof(String) + heap_bytes(chart.ma_table_actions()[i]);
+  for (int i = 0; i < chart.nbr_types(); ++i)
+    bytes += sizeof(String) + heap_bytes(chart.ma_table_types()[i]);
+  bytes += table_bytes(chart.nbr_inputs(), chart.ma_table_inputs()) +
+           table_bytes(chart.nbr_outputs(), chart.ma_table_outputs()) +
+           table_bytes(chart.nbr_locals(), chart.ma_table_locals()) +
+           table_bytes(chart.nbr_variables(), chart.ma_table_variables()) +
+           table_bytes(chart.nbr_sensors(), chart.ma_table_sensors()) +
+           table_bytes(chart.nbr_functions(), chart.ma_table_functions()) +
+           table_bytes(chart.nbr_constants(), chart.ma_table_constants()) +
+           table_bytes(chart.nbr_pres(), chart.ma_table_pres());
+  for (int i = 0; i < chart.nbr_progs_externes(); ++i) {
+    const znt_declaration_progs &r = chart.ma_table_progs_externes()[i];
+    const std::size_t signals = r.my_inputs_list().size() + r.my_sensors_list().size() +
+                                r.my_outputs_list().size();
+    bytes += sizeof r + signals * (list_node + sizeof(znt_declaration_variables));
+  }
+  return bytes;
 }
 
 // ---------------------------------------------------------------------------
@@ -80,6 +160,12 @@ const kind_menu kind_menus[] = {
 };
 
 bool known_kind(int kind) { return kind >= 0 && kind <= 3; }
+
+// The last component of a path.
+String base_name(const String &path) {
+  const String::size_type slash = path.rfind('/');
+  return slash == String::npos ? path : path.substr(slash + 1);
+}
 
 // The toolkit's menu pick code: index of the picked entry + 1 (0: none).
 int menu_code(const Fl_Menu_Button *menu) { return menu->value() + 1; }
@@ -146,6 +232,7 @@ void OFD_editeur::build_window() {
   Fl_Group::current(nullptr);
   window_ = std::make_unique<Fl_Window>(1000, 600);
   window_->box(FL_UP_BOX);
+  window_->callback(window_callback, this);
 
   file_menu_ = menu_button(20, 20, 60, 30, "File", file_items);
   io_menu_ = menu_button(100, 20, 80, 30, "I/O", initial_io_items);
@@ -211,23 +298,77 @@ void OFD_editeur::activation(const char *file) {
 
 void OFD_editeur::start(const char *file) {
   zoom_ = default_zoom;
-  window_->label("zentix");
+  window_->copy_label("zentix");
   window_->hotspot(window_.get());
   window_->show(argc_, argv_);
   if (current_) add_visusynccharts(current_.get(), scale());
   if (file) load(file, scales[default_zoom]);
-  if (current_) record_signature();
+  if (current_) {
+    record_signature();
+    record_saved();
+  }
   pending_.reset();
   pending_filed_ = false;
   running_ = true;
+  update_title();
 }
 
 void OFD_editeur::run_once() {
   Fl::check();
   if (Fl_Widget *fired = Fl::readqueue()) dispatch(fired);
-  if (!window_->shown()) running_ = false;  // closed by the window manager
+  if (!window_->shown()) running_ = false;  // hidden by other means than a close request
   detect_change();
+  update_title();
   usleep(1000);
+}
+
+// The toolkit's default window callback hides the window on a close request
+// and on Escape. Escape must not close the editor; a close request is queued
+// like any fired widget and answered by the command loop, which asks first
+// when there are unsaved changes.
+void OFD_editeur::window_callback(Fl_Widget *w, void *) {
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+  Fl_Widget::default_callback(w, nullptr);
+}
+
+void OFD_editeur::quit_command() {
+  if (settle_unsaved()) running_ = false;
+}
+
+bool OFD_editeur::unsaved_changes() const {
+  return current_ && current_->mon_modele() != -1 &&
+         current_->modif_signature() != saved_signature_;
+}
+
+void OFD_editeur::record_saved() {
+  if (current_) saved_signature_ = current_->modif_signature();
+}
+
+bool OFD_editeur::settle_unsaved() {
+  if (!unsaved_changes()) return true;
+  const String path = chart_path();
+  const String name = path.empty() ? current_->mon_nom_module() : base_name(path);
+  const String question = "The chart" + (name.empty() ? String() : " \"" + name + "\"") +
+                          " has unsaved changes.\nSave them before going on?";
+  // Escape answers Cancel, Enter Save, "d" Discard; laid out right to left.
+  switch (fl_show_Schoice(question, "Cancel", "&Save", "&Discard")) {
+    case 1: return save_chart(true);  // a failed save discards nothing
+    case 2: return true;
+    default: return false;
+  }
+}
+
+String OFD_editeur::title_text() const {
+  String title = "zentix";
+  const String path = chart_path();
+  if (!path.empty()) title += " - " + base_name(path);
+  if (unsaved_changes()) title += " *";
+  return title;
+}
+
+void OFD_editeur::update_title() {
+  const String title = title_text();
+  if (!window_->label() || title != window_->label()) window_->copy_label(title.c_str());
 }
 
 void OFD_editeur::finish() {
@@ -236,7 +377,9 @@ void OFD_editeur::finish() {
 }
 
 void OFD_editeur::dispatch(Fl_Widget *fired) {
-  if (fired == file_menu_) {
+  if (fired == window_.get()) {
+    quit_command();
+  } else if (fired == file_menu_) {
     file_command(menu_code(file_menu_));
   } else if (fired == io_menu_) {
     io_command(menu_code(io_menu_));
@@ -264,8 +407,10 @@ void OFD_editeur::dispatch(Fl_Widget *fired) {
 
 // A change of the chart since the last pass files the chart as it was
 // before it (the pending snapshot) and keeps a copy of the chart as it is.
+// A drag files one step when the button is released, not one per unit.
 void OFD_editeur::detect_change() {
   if (!current_ || current_->modif_signature() == signature_) return;
+  if (current_->gesture_active()) return;
   if (!pending_filed_) history_.memorize(pending_.get());
   record_signature();
   replace_pending();
@@ -293,13 +438,9 @@ void OFD_editeur::file_command(int code) {
   } else if (code == code_name) {
     name_chart();
   } else if (code == code_load) {
-    if (load(nullptr, scales[default_zoom])) {
-      zoom_ = default_zoom;
-      file_pending();
-      record_signature();
-    }
+    load_command();
   } else if (code == code_save) {
-    save_chart();
+    save_chart(false);
   } else if (code == code_xfig) {
     export_chart("save xfig file", "*.fig", ".fig", &visusynccharts::export_xfig);
   } else if (code == code_inkscape) {
@@ -309,13 +450,23 @@ void OFD_editeur::file_command(int code) {
   } else if (code == code_about) {
     fl_show_Smessages("zentix: SyncCharts editor\nversion " + version_);
   } else if (code == code_quit) {
-    running_ = false;
+    quit_command();
   } else {
     std::cerr << "anormalement trouve: " << code << std::endl;
   }
 }
 
+void OFD_editeur::load_command() {
+  if (!settle_unsaved()) return;
+  if (load(nullptr, scales[default_zoom])) {
+    zoom_ = default_zoom;
+    file_pending();
+    record_signature();
+  }
+}
+
 void OFD_editeur::new_chart(int kind) {
+  if (!settle_unsaved()) return;
   drop_current();
   current_ = std::make_unique<visusynccharts>();
   current_->def_modele(kind);
@@ -325,7 +476,9 @@ void OFD_editeur::new_chart(int kind) {
   file_pending();
   record_signature();
   change_menu_IO(kind);
+  add_default_types(kind);
   change_menu_check(kind);
+  record_saved();
 }
 
 void OFD_editeur::name_chart() {
@@ -335,24 +488,44 @@ void OFD_editeur::name_chart() {
     return;
   }
   const String name = fl_show_Sinput("New module name", current_->mon_nom_module());
-  if (!name.empty()) current_->def_nom_module(name);
+  if (name.empty() || name == current_->mon_nom_module()) return;  // no edit
+  // A name the chart file cannot store would make the saved chart unloadable.
+  if (!znt_storable_name(name)) {
+    fl_show_Smessage3("", znt_name_problem(name), "");
+    return;
+  }
+  current_->def_nom_module(name);
 }
 
 bool OFD_editeur::chart_ready() const { return current_ && current_->correct_initialisation(); }
 
-void OFD_editeur::save_chart() {
-  if (!chart_ready()) return;
+// The chart's own file is proposed (the file it was loaded from or last
+// saved to, under its ".znt" name); the module name in the working directory
+// only for a chart never saved.
+bool OFD_editeur::save_chart(bool own_path) {
+  if (!chart_ready()) return false;
   const String module = current_->mon_nom_module();
-  const String path = fl_show_Sfile_chooser("save znt file", "*.znt", module + ".znt");
-  if (path.empty()) return;
+  String own;
+  const String current_path = chart_path();
+  if (!current_path.empty())
+    own = ends_with(current_path, ".sct") ? supress_filename_extension(current_path) + ".znt"
+                                          : current_path;
+  String path = own_path ? own : String();
+  if (path.empty())
+    path = fl_show_Sfile_chooser("save znt file", "*.znt", own.empty() ? module + ".znt" : own);
+  if (path.empty()) return false;
+  const String written = ends_with(path, ".znt") ? path : path + ".znt";
   if (!current_->sauve(path, module)) {
-    report_not_written(path);
-    return;
+    report_not_written(written);
+    return false;
   }
+  current_->set_chart_path(written);
+  record_saved();
   if (current_->mon_modele() == 2) {
     const String ov = supress_filename_extension(path) + ".ov";
     if (!current_->export_ov(ov, module)) report_not_written(ov);
   }
+  return true;
 }
 
 // A save or export that did not reach its file must not pass for done.
@@ -376,6 +549,7 @@ void OFD_editeur::change_model(int kind) {
   current_->update_simple_connexite();
   show_model(kind);
   change_menu_IO(kind);
+  add_default_types(kind);
   change_menu_check(kind);
 }
 
@@ -387,21 +561,30 @@ bool OFD_editeur::load(const char *path, int scale) {
     file = fl_show_Sfile_chooser("znt file selection", "*.znt", "");
     if (file.empty()) return false;
   }
-  drop_current();
   if (ends_with(file, ".sct"))
     fl_show_Smessage3("BE CAREFUL !", "Due to problems of transmissions with some mailer systems,",
                       "the extension of zentix files has changed to \".znt\". The old \".sct\" "
                       "extension is accepted yet ...");
-  current_ = parse_visusynccharts(file);
-  if (!current_) {
-    fl_show_Smessage3("", "FILE NOT FOUND!", "");
+  // The chart is parsed on its own first: the current one goes only when the
+  // new one is there.
+  load_result result;
+  std::unique_ptr<visusynccharts> loaded = parse_visusynccharts(file, &result);
+  if (!loaded) {
+    if (result.failure != load_failure::content)
+      fl_show_Smessage3("", "FILE NOT FOUND !", "");
+    else if (!result.message.empty())  // the located error: path:line: message
+      fl_show_Smessage3("", result.message, "");
+    else
+      fl_show_Smessage3("", "ERROR about loading file : " + file, "");
     return false;
   }
-  if (current_->encapsulated()) {
+  if (loaded->encapsulated()) {
     fl_show_Smessage3("", "ENCAPSULATED AUTOMATON!\nloading operation rejected...", "");
-    current_.reset();
     return false;
   }
+  drop_current();
+  current_ = std::move(loaded);
+  // The loaded tables stay as read: no predefined type is added.
   const int kind = current_->mon_modele();
   add_visusynccharts(current_.get(), scale);
   show_model(kind);
@@ -409,6 +592,8 @@ bool OFD_editeur::load(const char *path, int scale) {
   set_mode_button(visusynccharts::mode_move);
   change_menu_IO(kind);
   change_menu_check(kind);
+  current_->set_chart_path(file);
+  record_saved();
   return true;
 }
 
@@ -443,8 +628,11 @@ void OFD_editeur::change_menu_IO(int kind) {
     return;
   }
   io_menu_->add(kind_menus[kind].io_items);
-  if (current_)
-    for (const char *type : kind_menus[kind].default_types) current_->add_type(type);
+}
+
+void OFD_editeur::add_default_types(int kind) {
+  if (!current_ || !known_kind(kind)) return;
+  for (const char *type : kind_menus[kind].default_types) current_->add_type(type);
 }
 
 void OFD_editeur::change_menu_check(int kind) {

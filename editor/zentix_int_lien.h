@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "chartfile/parse_znt.h"
 #include "editor/visu.h"
 #include "util/Stringpp.h"
 #include "util/notify.h"
@@ -17,12 +18,17 @@ class Fl_Widget;
 class Fl_Window;
 
 // The edit history: a ring of 1000 slots used as a stack of at most 999
-// snapshots; storing into a full ring drops the oldest one.
+// snapshots; storing into a full ring drops the oldest one. The snapshots'
+// estimated size is bounded too: beyond byte_budget the oldest ones go, so
+// that a large chart keeps fewer steps instead of exhausting memory (the
+// newest snapshot always stays).
 class enregvisusynccharts {
  public:
   static constexpr int nb_slots = 1000;
+  static constexpr std::size_t default_byte_budget = std::size_t(384) << 20;
 
-  enregvisusynccharts();
+  explicit enregvisusynccharts(std::size_t byte_budget = default_byte_budget);
+
   enregvisusynccharts(const enregvisusynccharts &) = delete;
   enregvisusynccharts &operator=(const enregvisusynccharts &) = delete;
 
@@ -31,14 +37,28 @@ class enregvisusynccharts {
   // Takes out the newest snapshot; null when the history is empty.
   std::unique_ptr<visusynccharts> previous();
 
+  int size() const { return count_; }
+  std::size_t bytes() const { return bytes_; }
+
  private:
+  void drop_oldest();
+
   std::array<std::unique_ptr<visusynccharts>, nb_slots> slots_;
+  std::array<std::size_t, nb_slots> sizes_{};
   int current_ = 1;
+  int count_ = 0;
+  std::size_t bytes_ = 0;
+  std::size_t budget_;
 };
+
+// Estimated heap and object bytes a copy of chart takes.
+std::size_t approximate_bytes(const znt_tpen_fichier &chart);
 
 // A new view holding the chart loaded from path, or null (reasons printed
 // on the standard error stream).
-std::unique_ptr<visusynccharts> parse_visusynccharts(const String &path);
+// When result is given, it says why the load failed.
+std::unique_ptr<visusynccharts> parse_visusynccharts(const String &path,
+                                                     load_result *result = nullptr);
 
 // Label text of a model kind ("No model" for -1).
 const char *model_label_text(int kind);
@@ -70,10 +90,22 @@ class OFD_editeur {
   // Places view in the main window at scale, in mode "Ins".
   void add_visusynccharts(visusynccharts *view, int scale);
   // Loads a chart file (asks for one when path is null) and makes it
-  // current; true when a chart was loaded.
+  // current; true when a chart was loaded. A file that does not load leaves
+  // the current chart, its view and its history as they were.
   bool load(const char *path, int scale);
+  // Rebuilds the "I/O" menu for a model kind.
   void change_menu_IO(int kind);
+  // Adds the kind's predefined types to the current chart (New, Change model).
+  void add_default_types(int kind);
   void change_menu_check(int kind);
+
+  // The chart differs from what was last loaded, saved or created by New.
+  bool unsaved_changes() const;
+  // The file the chart was loaded from or last saved to; empty for a chart
+  // never saved.
+  String chart_path() const { return current_ ? current_->chart_path() : String(); }
+  // The window title: "zentix", the chart's file name, "*" when unsaved.
+  String title_text() const;
 
   // State and widgets, for the tests that drive the editor.
   visusynccharts *current() const { return current_.get(); }
@@ -122,9 +154,20 @@ class OFD_editeur {
   void select_mode(int mode);
   void detect_change();
 
+  static void window_callback(Fl_Widget *w, void *data);
+  void quit_command();
+  // With unsaved changes, asks Save / Discard / Cancel; true when the chart
+  // may be replaced or left (saved, discarded or nothing to lose).
+  bool settle_unsaved();
+  void update_title();
+  void record_saved();
+  void load_command();
+
   void new_chart(int kind);
   void name_chart();
-  void save_chart();
+  // Saves to the chart's own file (own_path, when it has one) or to a chosen
+  // one; true when written.
+  bool save_chart(bool own_path);
   void export_chart(const char *title, const char *pattern, const char *extension,
                     bool (visusynccharts::*exporter)(const String &, const String &));
   void report_not_written(const String &path);
@@ -170,6 +213,8 @@ class OFD_editeur {
   // Change model): the next detected change must not file it a second time.
   bool pending_filed_ = false;
   bool running_ = false;
+  // Signature of the chart as last loaded, saved or created.
+  int saved_signature_ = 0;
 
   message_notifier notifier_;
   znt_notifier *outer_notifier_ = nullptr;

@@ -440,15 +440,21 @@ TEST_F(RunsDialog, FileNameBlanksBecomeUnderscoresAndRefusalsHaveMessages) {
   EXPECT_EQ(form.value().front().my_inputs_list().front().nom(), "i");
 }
 
-TEST_F(RunsDialog, RunsThatDoNotLoadOrCannotBeReadAreLeftOutWithAMessage) {
-  const znt_declaration_progs table[] = {{".", "SUB", "SUB", {}, {}, {}},
-                                         {".", "MISSING", "MISSING", {}, {}, {}}};
+// A run of the table whose chart does not load now is shown as missing and
+// kept as it was; new lines that are no run or whose chart does not load are
+// left out with a message.
+TEST_F(RunsDialog, MissingRunsAreKeptAndMarkedNewOnesThatDoNotLoadAreLeftOut) {
+  const znt_declaration_progs table[] = {
+      {".", "SUB", "SUB", {}, {}, {}},
+      {".", "MISSING", "MISSING", {{"boolean", "i"}}, {{"boolean", "s"}}, {{"boolean", "o"}}}};
   OFD_PROG_form form(nullptr, "EXTERNAL RUNS", 2, table);
   Script script({[](OFD_dialog &d) {
-    auto &f = as<OFD_PROG_form>(d);
-    f.list()->insert(1, "not a run line");
-    press(f.ok_button());
-  }});
+                   auto &f = as<OFD_PROG_form>(d);
+                   EXPECT_EQ(f.lines(), (std::vector<String>{"SUB --> .:SUB",
+                                                             "MISSING --> .:MISSING  [missing]"}));
+                   f.list()->insert(1, "not a run line");
+                 },
+                 add_run("NEW", "", ""), press_ok<OFD_PROG_form>()});
   testing::internal::CaptureStderr();
   ASSERT_EQ(form.activation(), 1);
   String err = testing::internal::GetCapturedStderr();
@@ -457,9 +463,15 @@ TEST_F(RunsDialog, RunsThatDoNotLoadOrCannotBeReadAreLeftOutWithAMessage) {
             (std::vector<String>{
                 "\"not a run line\"\n is not a run line (module --> path:file)\n"
                 "  cancelling in Run Table ...",
-                "Parsing Error about file: ./MISSING.znt !\n  cancelling in Run Table ..."}));
-  ASSERT_EQ(form.value().size(), 1u);
-  EXPECT_EQ(form.value().front().nom_module(), "SUB");
+                "Parsing Error about file: ./NEW.znt !\n  cancelling in Run Table ..."}));
+  const std::list<znt_declaration_progs> result = form.value();
+  ASSERT_EQ(result.size(), 2u);
+  EXPECT_EQ(result.front().nom_module(), "SUB");
+  const znt_declaration_progs &kept = result.back();
+  EXPECT_EQ(kept, table[1]);
+  EXPECT_EQ(kept.my_inputs_list(), table[1].my_inputs_list());
+  EXPECT_EQ(kept.my_sensors_list(), table[1].my_sensors_list());
+  EXPECT_EQ(kept.my_outputs_list(), table[1].my_outputs_list());
 }
 
 TEST_F(RunsDialog, BrowseFillsPathFileAndModuleFromTheChosenChart) {
@@ -552,16 +564,17 @@ TEST_F(Commands, EachCommandEditsItsTable) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.title);
-    visusynccharts v;
-    v.def_modele(3);
-    v.def_nom_module("m");
+    // One input: a pre needs a signal.
+    visusynccharts v(znt_tpen_fichier("m", 3, {}, {{"pure", "I"}}, {}, {}, {}, {}, {}, {}, {}, {},
+                                      {}));
+    const int before = (v.*c.count)();
     Script script({[&](OFD_dialog &d) {
                      EXPECT_STREQ(dynamic_cast<OFD_table_form &>(d).title_box()->label(), c.title);
                    },
                    c.add,
                    [](OFD_dialog &d) { press(dynamic_cast<OFD_table_form &>(d).ok_button()); }});
     (v.*c.command)();
-    EXPECT_EQ((v.*c.count)(), 1);
+    EXPECT_EQ((v.*c.count)(), before + 1);
   }
 }
 
@@ -614,7 +627,9 @@ class RunCommand : public RunsDialog {
     RunsDialog::SetUp();
     test_support::write_file(dir.file("OTHER.znt"), chart_text("OTHER", "x", "y"));
     znt_tpen_fichier doc("m", 2, {}, {}, {}, {}, {}, {},
-                         {{".", "SUB", "SUB", {}, {}, {}}, {".", "OTHER", "OTHER", {}, {}, {}}}, {},
+                         {{".", "SUB", "SUB", {}, {}, {}},
+                          {".", "OTHER", "OTHER", {{"boolean", "x"}}, {}, {{"boolean", "y"}}}},
+                         {},
                          {}, {}, {});
     doc.parse_etats({znt_tpen_etat(1, "uses_sub", 0, 0, znt_run_instance(0, "")),
                      znt_tpen_etat(1, "uses_other", 3, 0, znt_run_instance(1, "p\\x")),
@@ -656,16 +671,22 @@ TEST_F(RunCommand, RunDeletedAndAddedAgainKeepsItsStars) {
   EXPECT_EQ(run_of(1), 0);
 }
 
-// A run whose chart file no longer loads is dropped: its stars lose it.
-TEST_F(RunCommand, RunWhoseFileFailsToLoadIsDropped) {
+// A run whose chart file no longer loads is kept with its stars: "OK"
+// without an edit changes nothing.
+TEST_F(RunCommand, RunWhoseFileFailsToLoadIsKeptWithItsStars) {
   std::remove(dir.file("SUB.znt").c_str());
-  Script script({press_ok<OFD_PROG_form>()});
+  const int signature = view->modif_signature();
+  Script script({[](OFD_dialog &d) {
+                   EXPECT_EQ(as<OFD_PROG_form>(d).lines(),
+                             (std::vector<String>{"SUB --> .:SUB  [missing]", "OTHER --> .:OTHER"}));
+                 },
+                 press_ok<OFD_PROG_form>()});
   view->progs_handling();
-  ASSERT_EQ(view->nbr_progs_externes(), 1);
-  EXPECT_EQ(run_of(0), -1);
-  EXPECT_EQ(run_of(1), 0);
-  EXPECT_EQ(messages,
-            std::vector<String>{"Parsing Error about file: ./SUB.znt !\n  cancelling in Run Table ..."});
+  ASSERT_EQ(view->nbr_progs_externes(), 2);
+  EXPECT_EQ(run_of(0), 0);
+  EXPECT_EQ(run_of(1), 1);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(view->modif_signature(), signature);
 }
 
 }  // namespace

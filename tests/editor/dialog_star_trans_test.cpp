@@ -115,7 +115,8 @@ TEST_F(StarDialog, RunChoiceSetsRunDiameterAndRenamings) {
   }
 }
 
-TEST_F(StarDialog, BasicAutomatonHidesRunsAndDropsTheStarsRun) {
+// The run is hidden, not edited: "Ok" keeps it (a chart may change kind).
+TEST_F(StarDialog, BasicAutomatonHidesRunsAndKeepsTheStarsRun) {
   for (int kind : {0, 1}) {
     SCOPED_TRACE(kind);
     znt_tpen_fichier chart = chart_of_kind(kind);
@@ -129,9 +130,7 @@ TEST_F(StarDialog, BasicAutomatonHidesRunsAndDropsTheStarsRun) {
       press(f.ok_button());
     }});
     ASSERT_EQ(form.activation(chart), 1);
-    EXPECT_EQ(form.value().mon_ident_run(), -1);
-    EXPECT_EQ(form.value().mes_renomages_param_run(), "");
-    EXPECT_DOUBLE_EQ(form.value().mon_diametre(), 1.0);
+    EXPECT_TRUE(same_star(form.value(), star));
   }
 }
 

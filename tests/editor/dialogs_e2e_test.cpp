@@ -174,7 +174,7 @@ class DialogsEndToEnd : public ::testing::Test {
 };
 
 TEST_F(DialogsEndToEnd, DeclareSignalsSetAConditionAndSaveTheDeterminismReport) {
-  main = wait_named("zentix");
+  main = wait_named("zentix - t.znt");
   ASSERT_EQ(main.w, 1000);
   declare(1, "A");  // Inputs
   declare(2, "B");  // Outputs

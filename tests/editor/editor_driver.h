@@ -74,6 +74,10 @@ struct dialog_recorder {
   std::deque<String> input_answers;
   std::vector<chooser_call> choosers;
   std::deque<String> file_answers;
+  // Save / Discard / Cancel questions and their answers (0 cancel, 1 save,
+  // 2 discard); an empty queue answers "Discard".
+  std::vector<String> questions;
+  std::deque<int> choice_answers;
 
   void install() {
     formspp_dialogs &hooks = fl_dialog_hooks();
@@ -86,6 +90,13 @@ struct dialog_recorder {
                                const String &proposed) {
       choosers.push_back({title, pattern, proposed});
       return take(file_answers);
+    };
+    hooks.choice = [this](const String &question, const String &, const String &, const String &) {
+      questions.push_back(question);
+      if (choice_answers.empty()) return 2;
+      int answer = choice_answers.front();
+      choice_answers.pop_front();
+      return answer;
     };
   }
 

@@ -288,38 +288,55 @@ TEST(EditorLoad, OldExtensionShowsItsNoticeAndLoads) {
   EXPECT_EQ(d.editor.current()->mon_nom_module(), "small");
 }
 
-// A failed load leaves no current chart; only New, Load and Quit still work.
-TEST(EditorLoad, MissingFileLeavesNoCurrentChart) {
+// A load that fails keeps the chart, its view and its history, and says
+// why: a file that cannot be read, or the located error of a bad one.
+TEST(EditorLoad, FailedLoadKeepsTheChartAndSaysWhy) {
   TempDir dir;
-  editor_driver d;
-  OFD_editeur &e = d.editor;
-  d.file(code::new_orvane);
-  d.dialogs.file_answers.push_back(dir.file("absent.znt"));
-  ::testing::internal::CaptureStderr();
-  d.file(code::load);
-  d.pick(e.io_menu(), 1);
-  d.press(e.undo_button());
-  d.file(code::name);
-  d.file(code::save);
-  const String err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(e.current(), nullptr);
-  EXPECT_EQ(d.dialogs.messages, (std::vector<String>{"\nFILE NOT FOUND!\n"}));
-  EXPECT_STREQ(e.model_label()->label(), "Orvane");
-  EXPECT_EQ(e.window()->resizable(), e.title_line());
-  EXPECT_EQ(err, "ouverture de " + dir.file("absent.znt") +
-                     "\nFILE NOT FOUND !\ninternal error: instance devrait etre defini ...\n");
-  d.file(code::new_basic);
-  ASSERT_NE(e.current(), nullptr);
-  EXPECT_EQ(e.current()->mon_modele(), 0);
+  write_file(dir.file("bad.znt"), "Name: m : basic_model:;\nType:\nbool\n");
+  const struct {
+    String path;
+    String message;
+  } cases[] = {
+      {dir.file("absent.znt"), "\nFILE NOT FOUND !\n"},
+      {dir.path(), "\nFILE NOT FOUND !\n"},
+      {dir.file("bad.znt"), ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.path);
+    editor_driver d;
+    OFD_editeur &e = d.editor;
+    d.new_named(code::new_orvane, "kept");
+    e.current()->add_fin_etat(znt_tpen_etat(1, "s", 2, 2, znt_run_instance()));
+    e.run_once();
+    const visusynccharts *before = e.current();
+    const int signature = before->modif_signature();
+    d.dialogs.file_answers.push_back(c.path);
+    d.file(code::load);
+    ASSERT_EQ(e.current(), before);
+    EXPECT_EQ(e.current()->modif_signature(), signature);
+    EXPECT_EQ(e.current()->nbr_etats(), 1);
+    EXPECT_EQ(e.current()->ma_feuille()->parent(), e.window());
+    EXPECT_STREQ(e.model_label()->label(), "Orvane");
+    ASSERT_EQ(d.dialogs.messages.size(), 1u);
+    if (c.message.empty())  // the located syntax error: path:line: message
+      EXPECT_EQ(d.dialogs.messages[0].rfind("\n" + c.path + ":", 0), 0u) << d.dialogs.messages[0];
+    else
+      EXPECT_EQ(d.dialogs.messages[0], c.message);
+    // The history is there too: one Und takes the star away.
+    d.press(e.undo_button());
+    EXPECT_EQ(e.current()->nbr_etats(), 0);
+    EXPECT_EQ(e.current()->mon_nom_module(), "kept");
+  }
 }
 
 TEST(EditorLoad, EncapsulatedChartIsRejected) {
   TempDir dir;
   write_file(dir.file("iface.znt"), encapsulated_chart);
   editor_driver d;
+  const visusynccharts *before = d.editor.current();
   d.dialogs.file_answers.push_back(dir.file("iface.znt"));
   d.file(code::load);
-  EXPECT_EQ(d.editor.current(), nullptr);
+  EXPECT_EQ(d.editor.current(), before);
   EXPECT_EQ(d.dialogs.messages,
             (std::vector<String>{"\nENCAPSULATED AUTOMATON!\nloading operation rejected...\n"}));
   EXPECT_STREQ(d.editor.model_label()->label(), "No model");

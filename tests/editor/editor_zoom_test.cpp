@@ -82,12 +82,13 @@ TEST(EditorZoom, RescalesTheScrollbarsOnlyWhenTheScaleChanges) {
   EXPECT_THAT(scrollbar_values(e), Pointwise(DoubleEq(), std::vector<double>{80, 160, 240, 320}));
 }
 
-TEST(EditorZoom, WorksWithoutACurrentChart) {
+// A failed load keeps the chart on the sheet: zoom goes on working on it.
+TEST(EditorZoom, WorksAfterAFailedLoad) {
   editor_driver d;
   OFD_editeur &e = d.editor;
   d.dialogs.file_answers.push_back("/nonexistent/chart.znt");
   d.file(code::load);
-  ASSERT_EQ(e.current(), nullptr);
+  ASSERT_NE(e.current(), nullptr);
   set_scrollbars(e, {100, 100, 100, 100});
   d.press(e.zoom_in_button());
   EXPECT_EQ(e.zoom_index(), 7);

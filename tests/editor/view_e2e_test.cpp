@@ -12,72 +12,16 @@
 
 #include "chartfile/parse_znt.h"
 #include "test_support.h"
+#include "x_display.h"
 
 namespace {
 
 using test_support::file_exists;
 using test_support::run_command;
 using test_support::TempDir;
-
-void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// A child process of the test, ended (if still running) when it goes.
-class child {
- public:
-  child() = default;
-  child(const child &) = delete;
-  child &operator=(const child &) = delete;
-  ~child() { stop(); }
-
-  pid_t pid = -1;
-
-  bool exited_within(int ms) {
-    for (int waited = 0; pid > 0; waited += 50) {
-      if (waitpid(pid, nullptr, WNOHANG) == pid) {
-        pid = -1;
-        return true;
-      }
-      if (waited >= ms) return false;
-      pause_ms(50);
-    }
-    return true;
-  }
-  void stop() {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    if (!exited_within(3000)) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    pid = -1;
-  }
-};
-
-// An X server of its own, so that neither other tests' windows nor their
-// pointer moves interfere. Its display number comes back through a pipe; the
-// server never resets, which would write the number again.
-bool start_display(child &server, String &display) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  server.pid = fork();
-  if (server.pid == 0) {
-    close(fds[0]);
-    String fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-noreset",
-           "-nolisten", "tcp", static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  // The server writes the number, then a line feed: read up to the line feed,
-  // or it dies writing into a closed pipe.
-  String number;
-  char c;
-  while (server.pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  close(fds[0]);
-  if (number.empty()) return false;
-  display = ":" + number;
-  return true;
-}
+using test_support::child;
+using test_support::pause_ms;
+using test_support::start_display;
 
 class EditorByMouse : public ::testing::Test {
  protected:

@@ -1,0 +1,274 @@
+// The built editor as a user meets it, on a private virtual display driven
+// with xdotool: it asks before losing changes (Escape does nothing, Quit and
+// a window-manager close ask, Cancel keeps it, Discard quits), a failed Load
+// keeps the chart, "Ok" in the star dialog of a star with 16 actions changes
+// nothing, and Save writes back to the file that was opened.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "chartfile/parse_znt.h"
+#include "test_support.h"
+#include "x_display.h"
+
+// Last: Xlib defines macros (None, Bool, Status) that other headers use as names.
+#include <X11/Xlib.h>
+
+namespace {
+
+using test_support::file_exists;
+using test_support::read_file;
+using test_support::run_command;
+using test_support::TempDir;
+using test_support::write_file;
+
+using test_support::child;
+using test_support::pause_ms;
+
+// A chart of one SyncCharts star "busy" at (3, 3) with 16 actions, in the
+// writer's own form (so that a save of the unchanged chart gives it back).
+String star16_chart(const String &module) {
+  list_String texts;
+  list_int actions;
+  for (int a = 0; a < 16; ++a) {
+    texts.push_back("act" + std::to_string(a));
+    actions.push_back(a);
+  }
+  znt_tpen_fichier chart(module, 3, {"boolean"}, {{"boolean", "go"}}, {}, {}, {}, {}, {}, {}, {},
+                         {}, texts);
+  chart.parse_etats({znt_tpen_etat(1, "busy", 3, 3, znt_run_instance(-1, ""), actions)});
+  std::ostringstream os;
+  chart.put_znt(os, module);
+  return os.str();
+}
+
+class EditorKeepsCharts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(run_command("command -v xdotool && command -v Xvfb", dir.path()).status, 0)
+        << "xdotool and Xvfb are needed";
+    ASSERT_TRUE(start_display());
+  }
+
+  bool start_display() { return test_support::start_display(server, display); }
+
+  // Starts the editor in the test folder on chart and waits for its window,
+  // whose title names the chart's file.
+  void start_editor(const String &chart, const String &title) {
+    editor.pid = fork();
+    if (editor.pid == 0) {
+      if (chdir(dir.path().c_str()) != 0) _exit(126);
+      setenv("DISPLAY", display.c_str(), 1);
+      if (!freopen("zentix.out", "w", stdout) || !freopen("zentix.err", "w", stderr)) _exit(125);
+      execl(ZENTIX_BIN, ZENTIX_BIN, chart.c_str(), static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    main_window = window_named(title, 10000);
+    ASSERT_FALSE(main_window.empty()) << "no editor window named " << title;
+    pause_ms(500);
+  }
+
+  String xdo(const String &arguments) {
+    test_support::RunResult r =
+        run_command("DISPLAY=" + display + " xdotool " + arguments, dir.path());
+    String out = r.out;
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+  }
+  String window_named(const String &name, int ms) {
+    for (int waited = 0; waited <= ms; waited += 100) {
+      String ids = xdo("search --name '^" + name + "$'");
+      if (!ids.empty()) return ids.substr(0, ids.find('\n'));
+      pause_ms(100);
+    }
+    return "";
+  }
+  String title() { return xdo("getwindowname " + main_window); }
+  // The window under the pointer once it is not the main window (a dialog,
+  // which the toolkit opens under the pointer); empty after ms.
+  String dialog_under_pointer(int ms) {
+    for (int waited = 0; waited <= ms; waited += 100) {
+      String where = xdo("getmouselocation --shell");
+      String::size_type at = where.find("WINDOW=");
+      if (at != String::npos) {
+        String id = where.substr(at + 7);
+        id = id.substr(0, id.find('\n'));
+        if (id != main_window) return id;
+      }
+      pause_ms(100);
+    }
+    return "";
+  }
+  void file_menu(const String &keys) {
+    xdo("mousemove --window " + main_window + " 50 35 click 1");
+    pause_ms(600);
+    xdo("key --delay 120 " + keys);
+    pause_ms(600);
+  }
+  // File > Name, typing name into the prompt.
+  void rename_module(const String &name) {
+    file_menu("Down Down Return");
+    ASSERT_FALSE(dialog_under_pointer(5000).empty()) << "no module name prompt";
+    xdo("key ctrl+a");
+    xdo("type --delay 50 " + name);
+    xdo("key Return");
+    pause_ms(600);
+  }
+  // A close request as a window manager sends it (WM_DELETE_WINDOW).
+  void close_request() {
+    Display *x = XOpenDisplay(display.c_str());
+    ASSERT_NE(x, nullptr);
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(main_window);
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, event.xclient.window, False, NoEventMask, &event);
+    XFlush(x);
+    XCloseDisplay(x);
+    pause_ms(600);
+  }
+  void screenshot(const String &name) {
+    mkdir("screenshots", 0755);
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return;
+    run_command("DISPLAY=" + display + " import -window root '" + String(cwd) + "/screenshots/" +
+                    name + "' 2>/dev/null || true",
+                dir.path());
+  }
+  String trace() { return read_file(dir.file("zentix.out")) + read_file(dir.file("zentix.err")); }
+
+  TempDir dir;
+  child server, editor;
+  String display, main_window;
+};
+
+TEST_F(EditorKeepsCharts, AsksBeforeLosingChanges) {
+  const String original = star16_chart("work");
+  write_file(dir.file("work.znt"), original);
+  start_editor("work.znt", "zentix - work.znt");
+  rename_module("renamed");
+  EXPECT_EQ(title(), "zentix - work.znt *");
+
+  // Escape in the main window does nothing.
+  xdo("mousemove --window " + main_window + " 500 300");
+  xdo("key Escape");
+  pause_ms(800);
+  EXPECT_TRUE(editor.running());
+  EXPECT_EQ(title(), "zentix - work.znt *");
+  EXPECT_TRUE(dialog_under_pointer(300).empty());
+
+  // Quit asks; Cancel (Escape in the question) keeps the editor.
+  file_menu("Up Return");
+  ASSERT_FALSE(dialog_under_pointer(5000).empty()) << "no question on Quit";
+  screenshot("unsaved_question.png");
+  xdo("key Escape");
+  pause_ms(800);
+  EXPECT_TRUE(editor.running());
+  EXPECT_EQ(title(), "zentix - work.znt *");
+
+  // So does a close request from the window manager.
+  close_request();
+  ASSERT_FALSE(dialog_under_pointer(5000).empty()) << "no question on close";
+  xdo("key Escape");
+  pause_ms(800);
+  EXPECT_TRUE(editor.running());
+
+  // Discard quits, and the file stays as it was.
+  file_menu("Up Return");
+  ASSERT_FALSE(dialog_under_pointer(5000).empty()) << "no question on Quit";
+  xdo("key d");
+  EXPECT_TRUE(editor.exited_within(5000)) << trace();
+  EXPECT_EQ(read_file(dir.file("work.znt")), original);
+}
+
+TEST_F(EditorKeepsCharts, FailedLoadKeepsTheChart) {
+  const String original = star16_chart("work");
+  write_file(dir.file("work.znt"), original);
+  write_file(dir.file("bad.znt"), "Name: bad : basic_model:;\nType:\nbool\nStar:\n");
+  start_editor("work.znt", "zentix - work.znt");
+
+  file_menu("Down Down Down Return");  // Load
+  ASSERT_FALSE(window_named("znt file selection", 5000).empty()) << "no file chooser";
+  pause_ms(400);
+  // Its file name field shows the working directory, the test folder.
+  xdo("key End");
+  xdo("type --delay 30 bad.znt");
+  xdo("key Return");
+  ASSERT_FALSE(dialog_under_pointer(5000).empty()) << "no message";
+  pause_ms(300);
+  screenshot("failed_load.png");
+  xdo("key Return");
+  pause_ms(600);
+  EXPECT_NE(trace().find("ouverture de " + dir.file("bad.znt")), String::npos);
+  EXPECT_EQ(title(), "zentix - work.znt");
+
+  // The chart is still there: Save writes it back unchanged, Quit asks nothing.
+  file_menu("Down Down Down Down Return");
+  ASSERT_FALSE(window_named("save znt file", 5000).empty()) << "no file chooser";
+  pause_ms(400);
+  write_file(dir.file("work.znt"), "overwritten by the test\n");
+  xdo("key Return");
+  for (int waited = 0; waited < 5000 && read_file(dir.file("work.znt")) != original; waited += 100)
+    pause_ms(100);
+  EXPECT_EQ(read_file(dir.file("work.znt")), original);
+  file_menu("Up Return");
+  EXPECT_TRUE(editor.exited_within(5000)) << trace();
+}
+
+TEST_F(EditorKeepsCharts, StarDialogOkOnSixteenActionsChangesNothing) {
+  const String original = star16_chart("work");
+  write_file(dir.file("work.znt"), original);
+  start_editor("work.znt", "zentix - work.znt");
+
+  xdo("mousemove --window " + main_window + " 785 35 click 1");  // "Edit"
+  pause_ms(300);
+  xdo("mousemove --window " + main_window + " 95 145");
+  pause_ms(200);
+  xdo("mousemove --window " + main_window + " 100 150");  // star "busy" at (3, 3)
+  pause_ms(300);
+  xdo("click 1");
+  String dialog = dialog_under_pointer(5000);
+  ASSERT_FALSE(dialog.empty()) << "no star dialog";
+  pause_ms(400);
+  screenshot("star_dialog_16_actions.png");
+  xdo("mousemove --window " + dialog + " 115 530 click 1");  // Ok
+  pause_ms(800);
+  EXPECT_EQ(title(), "zentix - work.znt");
+
+  file_menu("Up Return");  // nothing to save: no question
+  EXPECT_TRUE(editor.exited_within(5000)) << trace();
+  EXPECT_EQ(read_file(dir.file("work.znt")), original);
+}
+
+TEST_F(EditorKeepsCharts, SaveWritesBackToTheOpenedFile) {
+  mkdir(dir.file("charts").c_str(), 0755);
+  write_file(dir.file("charts/work.znt"), star16_chart("work"));
+  start_editor(dir.file("charts/work.znt"), "zentix - work.znt");
+  rename_module("renamed");
+
+  file_menu("Down Down Down Down Return");  // Save
+  ASSERT_FALSE(window_named("save znt file", 5000).empty()) << "no file chooser";
+  pause_ms(400);
+  xdo("key Return");
+  for (int waited = 0; waited < 5000 && read_file(dir.file("charts/work.znt")).find("renamed") ==
+                                            String::npos;
+       waited += 100)
+    pause_ms(100);
+  EXPECT_EQ(read_file(dir.file("charts/work.znt")), star16_chart("renamed"));
+  EXPECT_FALSE(file_exists(dir.file("renamed.znt")));
+  EXPECT_FALSE(file_exists(dir.file("work.znt")));
+  EXPECT_EQ(title(), "zentix - work.znt");
+  file_menu("Up Return");
+  EXPECT_TRUE(editor.exited_within(5000)) << trace();
+}
+
+}  // namespace
