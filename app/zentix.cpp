@@ -69,13 +69,15 @@ bool run_check(const String &name, Check check) {
 
 // The checks of the editor's Check menu that apply to the chart's model kind,
 // in menu order; true when all passed.
-bool check_chart(const znt_tpen_fichier &chart) {
+bool check_chart(const znt_tpen_fichier &chart, const String &chart_path) {
   bool passed = run_check("IO and other signals", [&](String &r) {
     return chart.test_exclusion_ES_et_coherence_type_definition_pre(r);
   });
   passed &= run_check("Determinism", [&](String &r) { return chart.test_determinisme(r); });
   if (chart.mon_modele() != 0 && chart.mon_modele() != 1)
-    passed &= run_check("IO Run", [&](String &r) { return chart.test_external_progs_io(r); });
+    passed &= run_check("IO Run", [&](String &r) {
+      return chart.test_external_progs_io(r, directory_of(chart_path));
+    });
   return passed;
 }
 
@@ -114,7 +116,7 @@ int batch(int argc, char **argv) {
                         [&](const String &p) { return chart->put_inkscape(p, module); });
   if (ov)
     written &= generate(base + ".ov", [&](const String &p) { return chart->put_ov(p, module); });
-  const bool passed = !check || check_chart(*chart);
+  const bool passed = !check || check_chart(*chart, base + ".znt");
   if (!written) return status_not_written;
   return passed ? 0 : status_check_failed;
 }

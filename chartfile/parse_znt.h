@@ -20,6 +20,12 @@ struct load_result {
 // When result is given, it says why the load failed.
 std::unique_ptr<znt_tpen_fichier> parse(const String &path, load_result *result = nullptr);
 
+// The same load for a chart that another chart names as a run, read by a
+// check: nothing on standard output, so that the check's report is the only
+// output (the log and the error messages are as for parse).
+std::unique_ptr<znt_tpen_fichier> parse_run_chart(const String &path,
+                                                   load_result *result = nullptr);
+
 // The same load as the editor performs it: its first line is "ouverture de "
 // and the path, on standard error.
 std::unique_ptr<znt_tpen_fichier> parse_for_view(const String &path,

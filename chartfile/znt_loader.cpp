@@ -85,6 +85,10 @@ std::unique_ptr<znt_tpen_fichier> parse(const String &path, load_result *result)
   return load(path, result);
 }
 
+std::unique_ptr<znt_tpen_fichier> parse_run_chart(const String &path, load_result *result) {
+  return load(path, result);
+}
+
 std::unique_ptr<znt_tpen_fichier> parse_for_view(const String &path, load_result *result) {
   std::cerr << "ouverture de " << path << std::endl;
   return load(path, result);

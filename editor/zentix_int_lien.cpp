@@ -307,6 +307,7 @@ void OFD_editeur::file_command(int code) {
 
 void OFD_editeur::new_chart(int kind) {
   drop_current();
+  chart_path_.clear();
   current_ = std::make_unique<visusynccharts>();
   current_->def_modele(kind);
   show_model(kind);
@@ -339,6 +340,7 @@ void OFD_editeur::save_chart() {
     report_not_written(path);
     return;
   }
+  chart_path_ = path;
   if (current_->mon_modele() == 2) {
     const String ov = supress_filename_extension(path) + ".ov";
     if (!current_->export_ov(ov, module)) report_not_written(ov);
@@ -383,6 +385,7 @@ bool OFD_editeur::load(const char *path, int scale) {
                       "the extension of zentix files has changed to \".znt\". The old \".sct\" "
                       "extension is accepted yet ...");
   current_ = parse_visusynccharts(file);
+  chart_path_ = current_ ? file : String();
   if (!current_) {
     fl_show_Smessage3("", "FILE NOT FOUND!", "");
     return false;
@@ -491,7 +494,7 @@ void OFD_editeur::check_command(int position) {
   switch (position) {
     case 1: clean = current_->test_exclusion_ES_et_coherence_type_definition_pre(report); break;
     case 2: clean = current_->test_determinisme(report); break;
-    case 3: clean = current_->test_external_progs_io(report); break;
+    case 3: clean = current_->test_external_progs_io(report, directory_of(chart_path_)); break;
     default: return;
   }
   if (clean)

@@ -152,6 +152,9 @@ class OFD_editeur {
   Fl_Button *mode_[4] = {nullptr, nullptr, nullptr, nullptr};
   enregvisusynccharts history_;
   std::unique_ptr<visusynccharts> current_;
+  // The chart file the current chart was loaded from or last saved to (empty
+  // for a new chart): relative run paths are looked for beside it.
+  String chart_path_;
 
   // Command loop state.
   int zoom_ = default_zoom;
