@@ -1,9 +1,21 @@
 // Loading chart files: the grammar-driven loader and its log.
 #pragma once
 
+#include <cmath>
 #include <memory>
 
 #include "model/znt_norm.h"
+
+// Largest magnitude of a real in a chart file: nine digits before the point.
+const double znt_largest_real = 999999999.0;
+
+// A real as a chart file can hold it, so that what is loaded equals what a
+// save of it reloads: beyond nine digits (infinities too) clamped to
+// znt_largest_real with its sign, not a number read as 0.
+inline double znt_file_real(double value) {
+  if (std::isnan(value)) return 0;
+  return std::fmax(-znt_largest_real, std::fmin(znt_largest_real, value));
+}
 
 // Why a load gave no chart: the file could not be read (missing, a folder,
 // unreadable), or its content did not load. message holds the located error

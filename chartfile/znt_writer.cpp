@@ -5,6 +5,7 @@
 #include <locale>
 #include <sstream>
 
+#include "chartfile/parse_znt.h"
 #include "model/znt_names.h"
 #include "model/znt_norm.h"
 
@@ -31,7 +32,7 @@ String trim_fraction(String text) {
 }
 
 // Largest magnitude the reader converts back: nine digits before the point.
-const double largest_real = 999999999.0;
+const double largest_real = znt_largest_real;
 
 // A real rounded to six significant digits in the general format of the
 // standard streams ("2", "2.5", "-0.5", "0.333333"). The reader knows no
