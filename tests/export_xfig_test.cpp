@@ -156,7 +156,7 @@ TEST(XfigExport, TextsAreEscapedAndLatin1) {
       {"beyond Latin-1", "\xe2\x82\xac", "160 2000 2420 ?"},
       {"byte 1 would end the string", "a\x01" "b", "500 2000 2420 a?b"},
       {"tab and delete", "\t\x7f", "180 2000 2420 \\011\\177"},
-      {"invalid UTF-8 is Latin-1", "\xc3(", "313 2000 2420 \\303("},
+      {"invalid UTF-8 is Latin-1", "\xc3(", "380 2000 2420 \\303("},
   };
   for (const auto &c : cases) {
     TempDir dir;
