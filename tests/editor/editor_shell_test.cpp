@@ -449,7 +449,12 @@ TEST(EditorCheck, RunChartsAreFoundBesideTheLoadedChart) {
   write_file(dir.file("sub/t3.znt"), chart_with_run);
   editor_driver d(dir.file("r8.znt").c_str());
   ASSERT_TRUE(d.editor.current());
+  // A report window, had the run not been found, is closed at once.
+  test_support::dialog_script script([&](Fl_Window *w) {
+    test_support::find_widget<Fl_Button>(w, "Quit")->do_callback();
+  });
   d.pick(d.editor.check_menu(), 3);
+  EXPECT_FALSE(script.ran);
   EXPECT_EQ(d.dialogs.messages, (std::vector<String>{"No error detected ..."}));
 }
 
