@@ -59,7 +59,7 @@ TEST(CommandLine, HelpFollowedByAnOptionIsAChartName) {
   const RunResult r = zentix(dir, "-h -xfig");
   EXPECT_EQ(r.out, "reading -h.znt\n");
   EXPECT_EQ(r.err, "FILE NOT FOUND !\n");
-  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.status, 2);  // the chart file is missing
 }
 
 #else
