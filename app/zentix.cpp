@@ -72,7 +72,7 @@ bool run_check(const String &name, Check check) {
 
 // The checks of the editor's Check menu that apply to the chart's model kind,
 // in menu order; true when all passed.
-bool check_chart(const znt_tpen_fichier &chart) {
+bool check_chart(const znt_tpen_fichier &chart, const String &chart_path) {
   // References to missing stars, runs or actions come first, and only when
   // there are some.
   bool passed = !chart.has_dangling_references() ||
@@ -82,7 +82,9 @@ bool check_chart(const znt_tpen_fichier &chart) {
   });
   passed &= run_check("Determinism", [&](String &r) { return chart.test_determinisme(r); });
   if (chart.mon_modele() != 0 && chart.mon_modele() != 1)
-    passed &= run_check("IO Run", [&](String &r) { return chart.test_external_progs_io(r); });
+    passed &= run_check("IO Run", [&](String &r) {
+      return chart.test_external_progs_io(r, directory_of(chart_path));
+    });
   return passed;
 }
 
@@ -126,11 +128,12 @@ int batch(int argc, char **argv) {
                         [&](const String &p) { return chart->put_inkscape(p, module); });
   if (ov)
     written &= generate(base + ".ov", [&](const String &p) { return chart->put_ov(p, module); });
-  const bool passed = !check || check_chart(*chart);
+  const bool passed = !check || check_chart(*chart, base + ".znt");
   // The simulation runs after every other option.
-  const String dir = base.find('/') == String::npos ? String(".") : base.substr(0, base.rfind('/'));
+  String folder = directory_of(base + ".znt");
+  if (folder.empty()) folder = ".";
   const bool simulated =
-      trace.empty() || zsim::run_trace(*chart, dir, trace, states, std::cout, std::cerr) == 0;
+      trace.empty() || zsim::run_trace(*chart, folder, trace, states, std::cout, std::cerr) == 0;
   if (!written) return status_not_written;
   if (!passed) return status_check_failed;
   return simulated ? 0 : status_simulation_failed;

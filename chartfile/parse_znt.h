@@ -1,9 +1,21 @@
 // Loading chart files: the grammar-driven loader and its log.
 #pragma once
 
+#include <cmath>
 #include <memory>
 
 #include "model/znt_norm.h"
+
+// Largest magnitude of a real in a chart file: nine digits before the point.
+const double znt_largest_real = 999999999.0;
+
+// A real as a chart file can hold it, so that what is loaded equals what a
+// save of it reloads: beyond nine digits (infinities too) clamped to
+// znt_largest_real with its sign, not a number read as 0.
+inline double znt_file_real(double value) {
+  if (std::isnan(value)) return 0;
+  return std::fmax(-znt_largest_real, std::fmin(znt_largest_real, value));
+}
 
 // Why a load gave no chart: the file could not be read (missing, a folder,
 // unreadable), or its content did not load. message holds the located error
@@ -29,6 +41,14 @@ enum class load_log { write, none };
 // are kept as read.
 std::unique_ptr<znt_tpen_fichier> parse(const String &path, load_result *result = nullptr,
                                         load_log log = load_log::write);
+
+// The same load for a chart that another chart names as a run, read by a
+// check: nothing on standard output, so that the check's report is the only
+// output, and no log (a run's path comes from the chart being checked, which
+// may not be the user's own: reading it writes nothing there). Error
+// messages are as for parse.
+std::unique_ptr<znt_tpen_fichier> parse_run_chart(const String &path,
+                                                   load_result *result = nullptr);
 
 // The same load as the editor performs it: its first line is "ouverture de "
 // and the path, on standard error.

@@ -42,6 +42,7 @@ const char *znt_token_name(int token);
 #include <iostream>
 #include <memory>
 
+#include "chartfile/parse_znt.h"
 #include "chartfile/znt_parser.h"
 
 namespace {
@@ -625,12 +626,12 @@ liste_points:
 coord:
   NUMBER_TOKEN {
     trace(49, 1, *$1);
-    $$ = new znt_coord{static_cast<double>(number_value(*$1)), *$1};
+    $$ = new znt_coord{znt_file_real(static_cast<double>(number_value(*$1))), *$1};
     delete $1;
   }
 | DNUMBER_TOKEN {
     trace(49, 2, *$1);
-    $$ = new znt_coord{Stod(*$1, '.'), *$1};
+    $$ = new znt_coord{znt_file_real(Stod(*$1, '.')), *$1};
     delete $1;
   }
 ;

@@ -193,6 +193,10 @@ std::unique_ptr<znt_tpen_fichier> parse(const String &path, load_result *result,
   return load(path, result, log, messages::shown);
 }
 
+std::unique_ptr<znt_tpen_fichier> parse_run_chart(const String &path, load_result *result) {
+  return load(path, result, load_log::none, messages::shown);
+}
+
 std::unique_ptr<znt_tpen_fichier> parse_for_view(const String &path, load_result *result,
                                                   load_log log) {
   std::cerr << "ouverture de " << path << std::endl;

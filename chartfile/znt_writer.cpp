@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "chartfile/znt_store.h"
+#include "chartfile/parse_znt.h"
 #include "model/znt_names.h"
 #include "model/znt_norm.h"
 #include "util/safe_write.h"
@@ -78,7 +79,7 @@ const char *const constant_slot_keywords[znt_declaration_constants::nb_slots] = 
     "", "c_assign: ", "vhdl_assign: ", "nusmv_assign: ", "lustre_assign: ", "esterel_assign: "};
 
 // Largest magnitude the reader converts back: nine digits before the point.
-const double largest_real = 999999999.0;
+const double largest_real = znt_largest_real;
 
 }  // namespace
 

@@ -2,9 +2,11 @@
 // for any combination of signals (taking priorities into account) and, in the
 // two automaton models, at least one must.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "checks/bddpp.h"
+#include "checks/parse_exp_bdd.h"
 #include "model/znt_norm.h"
 
 namespace {
@@ -45,6 +47,29 @@ std::vector<bdd> effective_conditions(bddpp_manager &m, const star_conditions &s
 
 String header(const znt_tpen_etat &star) { return "ERROR: in state " + star.mon_nom() + " :\n"; }
 
+String priority_text(int priority) {
+  if (priority == -1) return "default";
+  if (priority == 0) return "none";
+  return std::to_string(priority);
+}
+
+// A condition that does not parse: where it is and what the parser said.
+String parse_error(const znt_tpen_transition &t, const znt_tpen_etat &star,
+                   const znt_tpen_etat *states, int state_count, const String &messages) {
+  const int target = t.mon_ident_etat_aval();
+  String text = "PARSING ERROR about transition :" + t.ma_receptivite() + "\n  in state " +
+                star.mon_nom() + ", transition to ";
+  text += target >= 0 && target < state_count ? "state " + states[target].mon_nom() : "no state";
+  text += ", priority " + priority_text(t.ma_priorite()) + ":\n";
+  for (size_t start = 0; start < messages.size();) {
+    const size_t end = messages.find('\n', start);
+    const size_t stop = end == String::npos ? messages.size() : end;
+    text += "  " + messages.substr(start, stop - start) + "\n";
+    start = stop + 1;
+  }
+  return text + "\n";
+}
+
 }  // namespace
 
 int znt_tpen_fichier::test_determinisme(String &report) const {
@@ -71,12 +96,16 @@ int znt_tpen_fichier::test_determinisme(String &report) const {
 
   for (int s = 0; s < nbr_etats(); ++s) {
     star_conditions kept;
+    bool unparsed = false;
     for (const znt_tpen_transition *transition : outgoing[s]) {
       const znt_tpen_transition &t = *transition;
       const bdd f = m.Parse_expression(t.ma_receptivite(), status);
-      if (status != 0) {
-        report += "PARSING ERROR about transition :" + t.ma_receptivite() + "\n";
+      // A priority part parses with status 0 but the parser rejects it with a
+      // message: it is no condition either.
+      if (status != 0 || !exp_bdd_messages().empty()) {
+        report += parse_error(t, states_[s], states_.data(), nbr_etats(), exp_bdd_messages());
         result = 0;
+        unparsed = true;
         continue;
       }
       kept.conditions.push_back(f);
@@ -86,7 +115,9 @@ int znt_tpen_fichier::test_determinisme(String &report) const {
     normalise_priorities(kept.priorities);
     const std::vector<bdd> effective = effective_conditions(m, kept);
 
-    if (automaton) {
+    // Where a condition is unknown, a gap cannot be told from it: only the
+    // parse error is reported.
+    if (automaton && !unparsed) {
       bdd covered = m.Bdd_zero();
       for (const bdd &e : effective) covered = m.Bdd_or(covered, e);
       if (!m.Bdd_is_one_tautologic(covered)) {

@@ -7,6 +7,22 @@
 
 class_exp_bdd_parser *pexp_bdd_parser = nullptr;
 
+namespace {
+
+// The messages of the current Parse_expression call, for callers that report
+// them elsewhere than on the standard error stream.
+String parse_messages;
+
+// One message line: on the standard error stream, and kept.
+void parse_message(const String &line) {
+  std::cerr << line << std::endl;
+  parse_messages += line + "\n";
+}
+
+}  // namespace
+
+const String &exp_bdd_messages() { return parse_messages; }
+
 class_exp_bdd_parser::class_exp_bdd_parser(bddpp_manager *m) : manager(m), priority(0) {
   pexp_bdd_parser = this;
 }
@@ -43,15 +59,14 @@ bool class_exp_bdd_parser::name_priority(int &value) const {
     value = Stoi(token);
     return true;
   }
-  std::cerr << "parsing error in expression: name \"" << token
-            << "\" is not a correct priority value ..." << std::endl;
+  parse_message("parsing error in expression: name \"" + token +
+                "\" is not a correct priority value ...");
   return false;
 }
 
 bool class_exp_bdd_parser::name_factor(int &slot) {
   if (manager->Index_var_by_name(token) < 0) {
-    std::cerr << "parsing error in expression: name \"" << token << "\" not identificated ..."
-              << std::endl;
+    parse_message("parsing error in expression: name \"" + token + "\" not identificated ...");
     return false;
   }
   slot = keep(manager->Bdd_var_by_name(token));
@@ -59,8 +74,7 @@ bool class_exp_bdd_parser::name_factor(int &slot) {
 }
 
 void class_exp_bdd_parser::reject_zero_priority() const {
-  std::cerr << "parsing error in expression: \"0\" is not a correct priority value ..."
-            << std::endl;
+  parse_message("parsing error in expression: \"0\" is not a correct priority value ...");
 }
 
 namespace {
@@ -87,35 +101,35 @@ int exp_bddlex() {
   return NAME;
 }
 
-void exp_bdderror(const char *message) { std::cerr << message << std::endl; }
+void exp_bdderror(const char *message) { parse_message(message); }
 
 // Pre-checks, then the grammar. Every failure gives false. An empty text is
 // the never-true condition: status 0 whatever earlier parses left in status.
 bdd bddpp_manager::Parse_expression(const String &text, int &status) {
+  parse_messages.clear();
   if (text.empty()) {
     status = 0;
     return Bdd_zero();
   }
   const String quoted = "\"" + text + "\"";
   if (contains(text, "/")) {
-    std::cerr << "PARSING ERROR about expression: " << quoted << ": / char detection!" << std::endl;
+    parse_message("PARSING ERROR about expression: " + quoted + ": / char detection!");
     status = 1;
     return Bdd_zero();
   }
   if (char_occurences(text, '(') != char_occurences(text, ')')) {
-    std::cerr << "PARSING ERROR about expression: " << quoted << ": bad parenthesing!" << std::endl;
+    parse_message("PARSING ERROR about expression: " + quoted + ": bad parenthesing!");
     status = 1;
     return Bdd_zero();
   }
   class_exp_bdd_parser parser(this);
   status = parser.parse(text);
   if (status != 0) {
-    std::cerr << "PARSING ERROR about expression: " << quoted << std::endl;
+    parse_message("PARSING ERROR about expression: " + quoted);
     return Bdd_zero();
   }
   if (parser.prio() != 0) {
-    std::cerr << "PARSING ERROR about expression: " << quoted << ": unknown symbols '<' and '>' "
-              << std::endl;
+    parse_message("PARSING ERROR about expression: " + quoted + ": unknown symbols '<' and '>' ");
     return Bdd_zero();
   }
   return parser.bddexpression();

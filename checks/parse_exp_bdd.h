@@ -46,6 +46,11 @@ class class_exp_bdd_parser {
 // The parser constructed last; the lexer and the grammar reach it here.
 extern class_exp_bdd_parser *pexp_bdd_parser;
 
+// The messages the last bddpp_manager::Parse_expression call wrote on the
+// standard error stream, each ending with "\n"; empty when it wrote none. A
+// condition with a priority part parses with status 0 but gives a message.
+const String &exp_bdd_messages();
+
 int exp_bddlex();
 void exp_bdderror(const char *message);
 int exp_bddparse();

@@ -1,8 +1,10 @@
 // Run interface check: every run's declared inputs and outputs against those
 // its own chart file declares.
 #include <algorithm>
+#include <fstream>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "chartfile/parse_znt.h"
 #include "model/znt_norm.h"
@@ -42,9 +44,27 @@ int compare_signals(const String &label, const std::list<znt_declaration_variabl
   return result;
 }
 
+// True when path opens as a readable file (a folder does not).
+bool readable(const String &path) {
+  std::ifstream in(path, std::ios::in | std::ios::binary);
+  if (!in) return false;
+  in.peek();
+  return !in.bad() && (in.good() || in.eof());
+}
+
+// The paths to try for a run's chart, in order: a relative path against the
+// chart's folder, then as given (against the working directory).
+std::vector<String> run_paths(const String &path, const String &chart_folder) {
+  std::vector<String> paths;
+  if (!path.empty() && path[0] != '/' && !chart_folder.empty() && chart_folder != ".")
+    paths.push_back(chart_folder + "/" + path);
+  paths.push_back(path);
+  return paths;
+}
+
 }  // namespace
 
-int znt_tpen_fichier::test_external_progs_io(String &report) const {
+int znt_tpen_fichier::test_external_progs_io(String &report, const String &chart_folder) const {
   report.clear();
   if (mon_modele() == -1) {
     report = "Automaton Model undefined ...";
@@ -52,12 +72,24 @@ int znt_tpen_fichier::test_external_progs_io(String &report) const {
   }
   int result = 1;
   for (const znt_declaration_progs &run : runs_) {
-    const String path = run.chemin() + "/" + run.nom_fichier() + ".znt";
-    // A run's path comes from the chart being checked, which may not be the
-    // user's own: reading it must write nothing there, so no load log.
-    const std::unique_ptr<znt_tpen_fichier> loaded = parse(path, nullptr, load_log::none);
+    const std::vector<String> candidates =
+        run_paths(run.chemin() + "/" + run.nom_fichier() + ".znt", chart_folder);
+    String path;
+    for (const String &candidate : candidates)
+      if (readable(candidate)) {
+        path = candidate;
+        break;
+      }
+    const std::unique_ptr<znt_tpen_fichier> loaded =
+        path.empty() ? nullptr : parse_run_chart(path);
     if (!loaded) {
-      report += "used file " + quoted(path) + "\nto define " + quoted(run.nom_module()) +
+      // Names the file that did not load, or every path tried.
+      String tried = quoted(path);
+      if (path.empty()) {
+        tried = quoted(candidates[0]);
+        for (size_t i = 1; i < candidates.size(); ++i) tried += "\nor " + quoted(candidates[i]);
+      }
+      report += "used file " + tried + "\nto define " + quoted(run.nom_module()) +
                 " run\nnot found or unreadable...\n\n";
       result = 0;
       continue;

@@ -689,7 +689,7 @@ void OFD_editeur::check_command(int position) {
   switch (position) {
     case 1: clean = current_->test_exclusion_ES_et_coherence_type_definition_pre(report); break;
     case 2: clean = current_->test_determinisme(report); break;
-    case 3: clean = current_->test_external_progs_io(report); break;
+    case 3: clean = current_->test_external_progs_io(report, directory_of(chart_path())); break;
     default: return;
   }
   if (clean)

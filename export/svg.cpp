@@ -72,6 +72,43 @@ double page_height(const znt_tpen_fichier &d) {
   return bottom + 0.5;
 }
 
+// The extent of everything drawn, in user units.
+struct box {
+  double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  bool empty = true;
+  void add(double x0, double y0, double x1, double y1) {
+    if (!(x0 <= x1 && y0 <= y1)) return;  // not a number
+    if (empty) {
+      *this = {x0, y0, x1, y1, false};
+      return;
+    }
+    xmin = std::min(xmin, x0);
+    ymin = std::min(ymin, y0);
+    xmax = std::max(xmax, x1);
+    ymax = std::max(ymax, y1);
+  }
+  void add_around(double x, double y, double r) { add(x - r, y - r, x + r, y + r); }
+};
+
+// Characters a text shows: UTF-8 continuation bytes do not count.
+size_t shown_characters(const String &text) {
+  size_t n = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// A text's extent, estimated generously for any sans-serif font: 0.75 em a
+// character (the widest capitals), from 1 em above the anchor point to 0.6
+// em below, which holds the text whether a reader honours the middle
+// baseline or draws it on the alphabetic one.
+void add_text(box &b, double x, double y, double size, const char *anchor, const String &text) {
+  if (text.empty()) return;
+  const double width = 0.75 * size * static_cast<double>(shown_characters(text));
+  const double left = String(anchor) == "middle" ? x - width / 2 : x;
+  b.add(left, y - size, left + width, y + 0.6 * size);
+}
+
 std::ostream &operator<<(std::ostream &os, const znt_vertex &p) { return os << p.x << ',' << p.y; }
 
 znt_vertex operator+(const znt_vertex &a, const znt_vertex &b) { return {a.x + b.x, a.y + b.y}; }
@@ -113,6 +150,44 @@ std::vector<znt_vertex> arrow_vertices(const znt_tpen_transition &t, const znt_t
     }
   }
   return v;
+}
+
+// Everything the document's elements draw: component frames, circles and
+// texts of the stars, transition labels, arrows with their heads and kind
+// marks (all within 6 units of a vertex, a zigzag within 16 of its start).
+box drawing_box(const znt_tpen_fichier &d) {
+  box b;
+  const std::vector<double> xmin = d.SC_xmin(), xmax = d.SC_xmax(), ymin = d.SC_ymin(),
+                            ymax = d.SC_ymax();
+  for (size_t j = 0; j < xmin.size(); ++j)
+    b.add(xmin[j] * scale - 0.5, ymin[j] * scale - 0.5, xmax[j] * scale + 0.5,
+          ymax[j] * scale + 0.5);
+  const znt_tpen_etat *states = d.ma_table_etats();
+  for (int i = 0; i < d.nbr_etats(); ++i) {
+    const znt_tpen_etat &s = states[i];
+    const double X = s.ma_posx() * scale, Y = s.ma_posy() * scale, R = s.mon_diametre() * 10;
+    b.add_around(X, Y, std::fabs(R) + 0.5);
+    add_text(b, X, Y - 1.5 * R, 8, "middle", s.mon_nom());
+    const int run = s.mon_ident_run();
+    if (run >= 0 && run < d.nbr_progs_externes())
+      add_text(b, X, Y, 8, "middle", d.ma_table_progs_externes()[run].nom_module());
+    int k = 0;
+    for (int a : s.mes_actions()) {
+      if (a >= 0 && a < d.nbr_actions())
+        add_text(b, X + R + 15, Y - 2 + 8 * k, 8, "start", d.ma_table_actions()[a]);
+      ++k;
+    }
+  }
+  for (int i = 0; i < d.nbr_transitions(); ++i) {
+    const znt_tpen_transition &t = d.ma_table_transitions()[i];
+    add_text(b, t.posx_receptivite() * scale + 10, t.posy_receptivite() * scale + 10, 8, "middle",
+             transition_label(t, d.ma_table_actions(), d.nbr_actions()));
+    const std::vector<znt_vertex> v = arrow_vertices(t, states);
+    if (v.size() < 2) continue;
+    for (const znt_vertex &p : v) b.add_around(p.x, p.y, 6);
+    if (d.mon_modele() == 2 && t.mon_type_trans() == 0) b.add_around(v[0].x, v[0].y, 16);
+  }
+  return b;
 }
 
 void put_dot(std::ostream &os, const znt_vertex &c, const char *fill) {
@@ -224,15 +299,28 @@ bool znt_tpen_fichier::put_inkscape(const String &path, const String &module_nam
   if (has_dangling_references())
     return without_dangling_references().put_inkscape(path, module_name);
   std::ostringstream os;
-  const double W = largueur_max() * scale, H = page_height(*this) * scale;
+  // The page: from the origin, or further up and left where the drawing
+  // reaches there, to the usual width and height, or further where the
+  // drawing reaches; 2 units of margin around what is drawn.
+  const double margin = 2;
+  const box drawn = drawing_box(*this);
+  double left = 0, top = 0, right = largueur_max() * scale, bottom = page_height(*this) * scale;
+  if (!drawn.empty) {
+    left = std::min(left, drawn.xmin - margin);
+    top = std::min(top, drawn.ymin - margin);
+    right = std::max(right, drawn.xmax + margin);
+    bottom = std::max(bottom, drawn.ymax + margin);
+  }
+  const double W = right - left, H = bottom - top;
   os << header << "<svg\n"
      << "   width=\"" << W << "mm\"\n"
      << "   height=\"" << H << "mm\"\n"
-     << "   viewBox=\"0 0 " << W << ' ' << H << "\"\n"
+     << "   viewBox=\"" << left << ' ' << top << ' ' << W << ' ' << H << "\"\n"
      << "   version=\"1.1\"\n"
      << "   id=\"svg2\"\n"
      << "   sodipodi:docname=\"" << xml_escape(path) << "\"\n"
-     << namespaces << named_view_and_defs << "  <g id=\"layer1\">\n";
+     << namespaces << named_view_and_defs
+     << "  <g id=\"layer1\" inkscape:groupmode=\"layer\" inkscape:label=\"Layer 1\">\n";
 
   const std::vector<double> xmin = SC_xmin(), xmax = SC_xmax(), ymin = SC_ymin(), ymax = SC_ymax();
   for (size_t j = 0; j < xmin.size(); ++j)

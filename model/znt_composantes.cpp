@@ -55,8 +55,15 @@ const double full_turn = 6.283;
 
 // Breadth-first from each unplaced star in ident order; from a star, first the
 // sources of the transitions entering it, then the targets of those leaving
-// it, each in transition ident order.
+// it, each in transition ident order. A basic automaton is a single
+// automaton and has no components, whether it was built star by star or
+// loaded, so that it draws and exports alike either way (no frames, one
+// Orvane automaton). Without a kind the list stays as it is.
 void znt_tpen_fichier::update_simple_connexite() {
+  if (kind_ == 0) {
+    components_.clear();
+    return;
+  }
   if (kind_ != 1 && kind_ != 2 && kind_ != 3) return;
   const int n = nbr_etats();
   const star_adjacency adj = build_adjacency(transitions_.data(), nbr_transitions(), n);

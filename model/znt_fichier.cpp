@@ -126,7 +126,9 @@ void znt_tpen_fichier::add_type(const String &name) {
 void znt_tpen_fichier::add_fin_etat(const znt_tpen_etat &state) {
   change_modif_signature();
   states_.push_back(state);
-  components_.push_back(list_int{nbr_etats() - 1});
+  // A basic automaton is one automaton: it has no components (see
+  // update_simple_connexite).
+  if (kind_ != 0) components_.push_back(list_int{nbr_etats() - 1});
 }
 
 void znt_tpen_fichier::add_fin_transition(const znt_tpen_transition &transition) {

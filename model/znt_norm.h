@@ -426,7 +426,9 @@ class znt_tpen_fichier {
   // Checks: 1 when nothing was found, 0 otherwise; report cleared and filled.
   int test_determinisme(String &report) const;
   int test_exclusion_ES_et_coherence_type_definition_pre(String &report) const;
-  int test_external_progs_io(String &report) const;
+  // A relative run path is looked for in chart_folder (the folder of the
+  // chart file, when known) first, then in the working directory.
+  int test_external_progs_io(String &report, const String &chart_folder = "") const;
   // The dangling references, one line each.
   int test_references(String &report) const;
 

@@ -16,7 +16,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # Tools run by the tests, the fuzzing script and the test runner.
 tools=(cmake make cc c++ gcc g++ flex bison clang clang++ ld
        xvfb-run Xvfb xauth xdotool xwininfo import convert
-       fig2dev rsvg-convert xmllint dpkg apt-cache)
+       fig2dev rsvg-convert xmllint inkscape dpkg apt-cache)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -10,7 +10,7 @@ packages=(
   libfltk1.3-dev fluid libx11-dev libxext-dev libsm-dev libice-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick
-  fig2dev librsvg2-bin libxml2-utils
+  fig2dev librsvg2-bin libxml2-utils inkscape
   clang libclang-rt-14-dev
 )
 missing=()

@@ -40,6 +40,28 @@ const char *const orvane_chart =
     "NS: \"s0\" 1 1 : -1 :  \n;\n\nTransition:\n"
     "From: -1 To: 0 Type: 1 By: 0,0 : 0.5 0.5 0 \"\" / \n;\n";
 
+// A basic automaton whose star s0 leaves on a condition with a priority part,
+// which the condition parser refuses, beside b.
+const char *const unparsable_chart =
+    "Name: m : basic_model:;\n\nType:\nbool\n;\n\nInput:\na: bool,\nb: bool\n;\n\n"
+    "Sensor:\n;\n\nOutput:\n;\n\nLocal:\n;\n\nVariable:\n;\n\nRun:\n;\n\nFunction:\n;\n\n"
+    "Constant:\n;\n\nPre:\n;\n\nAction:\n;\n\nStar:\n"
+    "NS: \"s0\" 1 1 : -1 :  ,\nNS: \"s1\" 4 1 : -1 :  \n;\n\nTransition:\n"
+    "From: -1 To: 0 By: 0,0 : 0.5 0.5 0 \"\" / ,\n"
+    "From: 0 To: 1 By: : 2 1 0 \"< 1 > a\" / ,\n"
+    "From: 0 To: 1 By: : 2 2 0 \"b\" / ,\n"
+    "From: 1 To: 1 By: : 4 2 0 \"1\" / \n;\n";
+
+// A SyncCharts chart whose run T3 is the chart sub/t3.znt beside it, with
+// the same (empty) interface.
+const char *const chart_with_run =
+    "Name: r8 : synccharts_model:;\n\nType:\npure\n;\n\nInput:\n;\n\n"
+    "Sensor:\n;\n\nOutput:\n;\n\nLocal:\n;\n\nVariable:\n;\n\nRun:\n"
+    "\"sub\": t3: T3: \nInput:\n;\nSensor:\n;\nOutput:\n;\n\n;\n\nFunction:\n;\n\n"
+    "Constant:\n;\n\nPre:\n;\n\nAction:\n;\n\nStar:\n"
+    "NS: \"s0\" 1 1 : -1 :  \n;\n\nTransition:\n"
+    "From: -1 To: 0 Type: 1 By: 0,0 : 0.5 0.5 0 \"\" / \n;\n";
+
 class BatchCheck : public testing::Test {
  protected:
   void SetUp() override {
@@ -100,8 +122,47 @@ TEST_F(BatchCheck, PreIncoherenceAndMissingRunFile) {
                 "check IO and other signals:", "",
                 "Undefined constant about pre signal \"P\" or signal \"s\" should be pure",
                 "check Determinism:", "No error detected ...", "check IO Run:",
-                "reading nowhere/f.znt", "used file \"nowhere/f.znt\"", "to define \"M\" run",
+                "used file \"nowhere/f.znt\"", "to define \"M\" run",
                 "not found or unreadable...", "", "You have to probably update the IO/Run section ..."}));
+}
+
+TEST_F(BatchCheck, AConditionThatDoesNotParseIsAProblem) {
+  write_file(dir.file("unparsable.znt"), unparsable_chart);
+  const RunResult r = zentix("unparsable -check");
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(report_lines(r.out),
+            (std::vector<std::string>{
+                "check IO and other signals:", "No error detected ...", "check Determinism:",
+                "PARSING ERROR about transition :< 1 > a",
+                "  in state s0, transition to state s1, priority none:",
+                "  PARSING ERROR about expression: \"< 1 > a\": unknown symbols '<' and '>' ", "",
+                ""}));
+}
+
+TEST_F(BatchCheck, RunPathsAreRelativeToTheChartsFolder) {
+  ASSERT_EQ(run_command("mkdir -p runs/sub", dir.path()).status, 0);
+  write_file(dir.file("runs/r8.znt"), chart_with_run);
+  write_file(dir.file("runs/sub/t3.znt"), overlapping_chart);
+  const RunResult r = zentix("runs/r8 -check");
+  // Only the chart's own "reading" line: the run chart loads silently.
+  EXPECT_EQ(split_lines(r.out),
+            (std::vector<std::string>{"reading runs/r8.znt", "check IO and other signals:",
+                                      "No error detected ...", "check Determinism:",
+                                      "No error detected ...", "check IO Run:",
+                                      "Input: \"a\" with type \"bool\"",
+                                      " is defined only in file:", "\"runs/sub/t3.znt\":", "",
+                                      "Input: \"b\" with type \"bool\"",
+                                      " is defined only in file:", "\"runs/sub/t3.znt\":", "",
+                                      "You have to probably update the IO/Run section ..."}));
+  EXPECT_EQ(r.status, 5);
+
+  // From the chart's folder the same run is found as before.
+  write_file(dir.file("runs/sub/t3.znt"), chart_with_run);
+  const RunResult inside = run_command(std::string("env -u DISPLAY '") + ZENTIX_BIN +
+                                           "' r8 -check",
+                                       dir.file("runs"));
+  EXPECT_EQ(inside.status, 0) << inside.out;
+  EXPECT_EQ(zentix("runs/r8 -check").status, 0);
 }
 
 TEST_F(BatchCheck, ExportsAreStillWrittenWhenAChecksFails) {

@@ -2,6 +2,8 @@
 // the error messages, and save-then-load round trips.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -661,6 +663,61 @@ TEST(ChartRoundTrip, AwkwardValuesSurviveSaveAndLoadInEveryModel) {
     ASSERT_TRUE(r.chart) << r.err;
     EXPECT_EQ(r.err, "");
     expect_same_chart(awkward_chart(kind, true), *r.chart);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// word stands in text with no letter on either side ("inf", not "info").
+bool holds_word(const std::string &text, const std::string &word) {
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const bool before = at > 0 && std::isalpha(static_cast<unsigned char>(text[at - 1]));
+    const size_t end = at + word.size();
+    const bool after = end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]));
+    if (!before && !after) return true;
+  }
+  return false;
+}
+
+// Coordinates beyond what a chart file holds are clamped at load as a save
+// clamps them, so no export meets an infinity.
+TEST(ChartLoader, OutOfRangeCoordinatesAreClampedAsTheWriterClampsThem) {
+  TempDir dir;
+  const std::string huge = std::string(400, '9') + ".5";
+  const std::string big_integer = "99999999999";  // read as a number token
+  std::string text = counter_with("NS: \"idle\" 2 3 :", "NS: \"idle\" " + huge + " -" + huge + " :");
+  text.replace(text.find("By: 1,3 : 1.5 3.5"), 17,
+               "By: -" + big_integer + "," + huge + " : " + huge + " -" + big_integer);
+  Loaded r = load_text(dir, text);
+  ASSERT_TRUE(r.chart) << r.err;
+  const znt_tpen_etat &idle = r.chart->ma_table_etats()[0];
+  EXPECT_EQ(idle.ma_posx(), 999999999.0);
+  EXPECT_EQ(idle.ma_posy(), -999999999.0);
+  const znt_tpen_transition &initial = r.chart->ma_table_transitions()[0];
+  EXPECT_EQ(points(initial), (std::vector<double>{-999999999.0, 999999999.0}));
+  EXPECT_EQ(initial.posx_receptivite(), 999999999.0);
+  EXPECT_EQ(initial.posy_receptivite(), -999999999.0);
+
+  // The loaded chart saves to the same text as a save of the clamped values.
+  const std::string once = saved(*r.chart, dir, "m");
+  EXPECT_NE(once.find("NS: \"idle\" 999999999 -999999999 :"), std::string::npos) << once;
+  for (const char *exporter : {"svg", "fig", "ov"}) {
+    const std::string path = dir.file(std::string("out.") + exporter);
+    if (std::string(exporter) == "svg") r.chart->put_inkscape(path, "m");
+    if (std::string(exporter) == "fig") r.chart->put_xfig(path, "m");
+    if (std::string(exporter) == "ov") {
+      testing::internal::CaptureStdout();
+      testing::internal::CaptureStderr();
+      r.chart->put_ov(path, "m");
+      testing::internal::GetCapturedStderr();
+      testing::internal::GetCapturedStdout();
+    }
+    const std::string out = read_file(path);
+    EXPECT_FALSE(out.empty()) << exporter;
+    EXPECT_FALSE(holds_word(out, "inf")) << exporter;
+    EXPECT_FALSE(holds_word(out, "nan")) << exporter;
   }
 }
 

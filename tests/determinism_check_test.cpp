@@ -106,18 +106,25 @@ const Case cases[] = {
      {{0, "pa and l", -1}, {0, "b", -1}},
      0,
      "ERROR: in state S0 :\n  several behaviors possible when b and l and pa\n\n"},
+    // The parse error names the star, the transition and the parser's
+    // message; with a condition unknown no gap is claimed, overlaps among
+    // the others still are.
     {"an output is not a condition signal",
      0,
      {{0, "o", -1}, {0, "a", -1}, {0, "a", -1}},
      0,
      "PARSING ERROR about transition :o\n"
-     "ERROR: in state S0 :\n  behavior not defined when not a\n"
+     "  in state S0, transition to state S0, priority default:\n"
+     "  parsing error in expression: name \"o\" not identificated ...\n"
+     "  PARSING ERROR about expression: \"o\"\n\n"
      "ERROR: in state S0 :\n  several behaviors possible when a\n\n"},
     {"every parse error of a star comes first",
      3,
-     {{0, "a", -1}, {0, "b", -1}, {0, "a /", -1}},
+     {{0, "a", -1}, {0, "b", -1}, {0, "a /", 4}},
      0,
      "PARSING ERROR about transition :a /\n"
+     "  in state S0, transition to state S0, priority 4:\n"
+     "  PARSING ERROR about expression: \"a /\": / char detection!\n\n"
      "ERROR: in state S0 :\n  several behaviors possible when a and b\n\n"},
     {"stars in table order, transitions by source",
      3,
@@ -127,22 +134,63 @@ const Case cases[] = {
      "ERROR: in state S1 :\n  several behaviors possible when b and c\n\n"},
     {"transitions without source are not checked", 0, {{-1, "zz", -1}, {0, "1", -1}}, 1, ""},
     {"a star without transitions is not reported", 0, {{1, "not (b xor b)", -1}}, 1, ""},
-    {"a priority part makes a never-true condition",
+    // A priority part in the condition text is refused by the parser: a
+    // problem, not a silently never-true condition, and in an automaton no
+    // gap is claimed for it.
+    {"a priority part in a condition is a parse error",
      0,
      {{0, "< 2 > a", -1}, {0, "not a", -1}},
      0,
-     "ERROR: in state S0 :\n  behavior not defined when a\n"},
+     "PARSING ERROR about transition :< 2 > a\n"
+     "  in state S0, transition to state S0, priority default:\n"
+     "  PARSING ERROR about expression: \"< 2 > a\": unknown symbols '<' and '>' \n\n"},
+    {"a priority part beside an overlapping condition",
+     3,
+     {{0, "< 1 > a", 0}, {0, "b", 0}},
+     0,
+     "PARSING ERROR about transition :< 1 > a\n"
+     "  in state S0, transition to state S0, priority none:\n"
+     "  PARSING ERROR about expression: \"< 1 > a\": unknown symbols '<' and '>' \n\n"},
     // An empty condition never fires, also right after a parse error.
     {"empty condition",
      0,
      {{0, "x y", -1}, {0, "", -1}},
      0,
      "PARSING ERROR about transition :x y\n"
+     "  in state S0, transition to state S0, priority default:\n"
+     "  parsing error in expression: name \"x\" not identificated ...\n"
+     "  PARSING ERROR about expression: \"x y\"\n\n"},
+    {"empty condition alone leaves a gap",
+     0,
+     {{0, "", -1}},
+     0,
      "ERROR: in state S0 :\n  behavior not defined when 1\n"},
     {"empty condition first", 0, {{0, "", -1}, {0, "1", -1}}, 1, ""},
     {"undefined model", -1, {{0, "a", -1}}, 0, "Automaton Model undefined ..."},
 };
 INSTANTIATE_TEST_SUITE_P(Charts, DeterminismTest, testing::ValuesIn(cases));
+
+TEST(DeterminismCheck, ParseErrorNamesTheTargetOrItsAbsence) {
+  znt_tpen_fichier doc = chart(3, {});
+  doc.add_fin_transition(znt_tpen_transition(1, 2, 0, {}, 1.5, 1.5, 7, "a and", {}));
+  doc.add_fin_transition(znt_tpen_transition(1, -1, 0, {2, 2}, 1.5, 1.5, -1, "(a", {}));
+  String report;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(doc.test_determinisme(report), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(report,
+            "PARSING ERROR about transition :a and\n"
+            "  in state S1, transition to state S2, priority 7:\n"
+            "  syntax error\n"
+            "  PARSING ERROR about expression: \"a and\"\n\n"
+            "PARSING ERROR about transition :(a\n"
+            "  in state S1, transition to no state, priority default:\n"
+            "  PARSING ERROR about expression: \"(a\": bad parenthesing!\n\n");
+  // The parser still writes its messages on the standard error stream.
+  EXPECT_EQ(err,
+            "syntax error\nPARSING ERROR about expression: \"a and\"\n"
+            "PARSING ERROR about expression: \"(a\": bad parenthesing!\n");
+}
 
 TEST(DeterminismCheck, ReadsEditsMadeBetweenRuns) {
   znt_tpen_fichier doc = chart(0, {{0, "a", -1}});

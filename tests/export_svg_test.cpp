@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,14 +21,16 @@ using test_support::TempDir;
 
 const std::string tail = "  </g>\n</svg>\n";
 
-std::string head(const std::string &width, const std::string &height, const std::string &docname) {
+// The document up to the layer's start tag; origin is the view box's top left.
+std::string head(const std::string &width, const std::string &height, const std::string &docname,
+                 const std::string &origin = "0 0") {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
          "<!-- Created with Inkscape -->\n"
          "\n"
          "<svg\n"
          "   width=\"" + width + "mm\"\n"
          "   height=\"" + height + "mm\"\n"
-         "   viewBox=\"0 0 " + width + " " + height + "\"\n"
+         "   viewBox=\"" + origin + " " + width + " " + height + "\"\n"
          "   version=\"1.1\"\n"
          "   id=\"svg2\"\n"
          "   sodipodi:docname=\"" + docname + "\"\n"
@@ -64,7 +67,7 @@ std::string head(const std::string &width, const std::string &height, const std:
          "    </marker>\n"
          "  </defs>\n"
          "\n"
-         "  <g id=\"layer1\">\n";
+         "  <g id=\"layer1\" inkscape:groupmode=\"layer\" inkscape:label=\"Layer 1\">\n";
 }
 
 znt_tpen_etat star(const String &name, double x, double y, int type = 1, int run = -1,
@@ -127,26 +130,49 @@ TEST(SvgExport, EmptyChartIsTheSkeletonWithAnEmptyLayer) {
   EXPECT_EQ(svg_of(chart(1, {}, {}), dir), head("200", "10", dir.file("chart.svg")) + tail);
 }
 
-TEST(SvgExport, PageWidthHasTenUnitsOfMarginAndHeightReachesBelowTheDrawing) {
+// The page keeps the width of ten units beyond the rightmost star and the
+// height below the lowest drawn part, and grows (up and left too, the view
+// box then starting above or left of 0) to hold everything drawn, with 2
+// units of margin; width and height in mm are those of the view box.
+TEST(SvgExport, PageEnclosesEverythingDrawn) {
+  const list_String six = {"emit a", "emit b", "emit c", "emit d", "emit e", "emit f"};
   const struct {
+    const char *what;
+    int kind;
+    std::list<znt_tpen_etat> states;
     std::list<znt_tpen_transition> transitions;
-    const char *width, *height;
+    const char *view_box;
   } cases[] = {
-      // Lowest circle bottom 3.5, frame 4, half a unit more.
-      {{}, "300", "90"},
+      // Name of A (top row) from y -3; frame of B from x 0 (stroke from -0.5);
+      // lowest frame line at 80, page height as before: 90.
+      {"top-row name and frame at the left edge", 1, {star("A", 5, 1), star("B", 1, 3)}, {},
+       "-2.5 -5 302.5 95"},
       // A label at y 5 is drawn half a unit lower; its frame ends at 6.
-      {{arc(0, 1, 0, {}, 3, 5)}, "300", "130"},
+      {"label", 1, {star("A", 5, 1), star("B", 1, 3)}, {arc(0, 1, 0, {}, 3, 5)},
+       "-2.5 -5 302.5 135"},
       // A control point at y 7; its frame ends at 7.5.
-      {{arc(1, 0, 0, {4, 7}, 3, 2)}, "300", "160"},
+      {"control point", 1, {star("A", 5, 1), star("B", 1, 3)}, {arc(1, 0, 0, {4, 7}, 3, 2)},
+       "-2.5 -5 302.5 165"},
+      // Circle from -10.5, name from -23.
+      {"star at the origin", 0, {star("S", 0, 0)}, {}, "-12.5 -25 212.5 55"},
+      // The sixth action is centred at y 98: its text reaches 102.8.
+      {"six actions on the lowest star", 0, {star("S", 2, 3, 1, -1, {0, 1, 2, 3, 4, 5})}, {},
+       "0 0 240 104.8"},
+      // 42 characters centred at x 250: 126 units each side.
+      {"long label near the right edge", 0, {star("A", 1, 1), star("B", 3, 1)},
+       {arc(0, 1, 0, {}, 12, 1, 0, "request and not (busy or error or timeout)")},
+       "0 -5 378 55"},
   };
   for (const auto &c : cases) {
     TempDir dir;
-    const std::vector<std::string> lines = test_support::split_lines(
-        svg_of(chart(1, {star("A", 5, 1), star("B", 1, 3)}, c.transitions), dir));
+    const std::vector<std::string> lines =
+        test_support::split_lines(svg_of(chart(c.kind, c.states, c.transitions, six), dir));
     ASSERT_GT(lines.size(), 6u);
-    EXPECT_EQ(lines[4], "   width=\"" + std::string(c.width) + "mm\"");
-    EXPECT_EQ(lines[5], "   height=\"" + std::string(c.height) + "mm\"");
-    EXPECT_EQ(lines[6], "   viewBox=\"0 0 " + std::string(c.width) + " " + c.height + "\"");
+    std::string x, y, width, height;
+    std::istringstream(c.view_box) >> x >> y >> width >> height;
+    EXPECT_EQ(lines[4], "   width=\"" + width + "mm\"") << c.what;
+    EXPECT_EQ(lines[5], "   height=\"" + height + "mm\"") << c.what;
+    EXPECT_EQ(lines[6], "   viewBox=\"" + std::string(c.view_box) + "\"") << c.what;
   }
 }
 
@@ -184,7 +210,8 @@ TEST(SvgExport, OneDashedFramePerComponent) {
   const std::string svg = svg_of(
       chart(1, {star("A", 1, 1), star("B", 3, 1), star("C", 7, 4)}, {arc(0, 1, 0, {}, 2, 1.5)}),
       dir);
-  const std::string layer = "  <g id=\"layer1\">\n";
+  const std::string layer =
+      "  <g id=\"layer1\" inkscape:groupmode=\"layer\" inkscape:label=\"Layer 1\">\n";
   const size_t frames = svg.find(layer) + layer.size();
   EXPECT_EQ(svg.substr(frames, svg.find("<g>\n") - frames),
             "<rect x=\"0\" y=\"0\" width=\"80\" height=\"50\" fill=\"none\" stroke=\"black\" "

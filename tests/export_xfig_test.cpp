@@ -19,8 +19,9 @@ using test_support::TempDir;
 const std::string header =
     "#FIG 3.2\nLandscape\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n1200 2\n";
 const std::string circle = " 1 3 0 1 0 7 50 -1 -1 0.000 1 0.0000 ";
-const std::string centred = "4 1 0 50 -1 0 24 0.0000 4 135 780 ";
-const std::string left = "4 0 0 50 -1 0 24 0.0000 4 135 780 ";
+// Text objects up to their height (always 330) and length fields.
+const std::string centred = "4 1 0 50 -1 0 24 0.0000 4 330 ";
+const std::string left = "4 0 0 50 -1 0 24 0.0000 4 330 ";
 const std::string arrow_polyline = "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 1 0 ";
 const std::string arrow = "        1 1 1.00 120.00 240.00\n";
 
@@ -80,7 +81,7 @@ TEST(XfigExport, NormalStateIsCircleThenNameThenEmptyLine) {
   TempDir dir;
   EXPECT_EQ(xfig_of(chart({star("S", 2, 3)}, {}), dir),
             header + circle + "2000 3000 500 500 2000 3000 2500 3000\n" + centred +
-                "2000 2420 S\\001\n\n");
+                "201 2000 2420 S\\001\n\n");
   expect_fig2dev_accepts(dir);
 }
 
@@ -88,7 +89,7 @@ TEST(XfigExport, FinalStateAddsInnerCircleWithOuterEndPoint) {
   TempDir dir;
   EXPECT_EQ(xfig_of(chart({star("", 2, 3, 2)}, {}), dir),
             header + circle + "2000 3000 500 500 2000 3000 2500 3000\n" + circle +
-                "2000 3000 400 400 2000 3000 2500 3000\n" + centred + "2000 2420 \\001\n\n");
+                "2000 3000 400 400 2000 3000 2500 3000\n" + centred + "0 2000 2420 \\001\n\n");
   expect_fig2dev_accepts(dir);
 }
 
@@ -98,8 +99,8 @@ TEST(XfigExport, RunModuleCentredAndActionsInColumnToTheRight) {
   const std::string text =
       xfig_of(chart({star("S", 2, 3, 1, 0, {1, 0})}, {}, {"A", "B"}, {run}), dir);
   EXPECT_EQ(text, header + circle + "2000 3000 500 500 2000 3000 2500 3000\n" + centred +
-                      "2000 2420 S\\001\n" + centred + "2000 3100 SubModule\\001\n" + left +
-                      "2900 3100 B\\001\n" + left + "2900 3400 A\\001\n\n");
+                      "201 2000 2420 S\\001\n" + centred + "1681 2000 3100 SubModule\\001\n" + left +
+                      "241 2900 3100 B\\001\n" + left + "260 2900 3400 A\\001\n\n");
   expect_fig2dev_accepts(dir);
 }
 
@@ -108,11 +109,11 @@ TEST(XfigExport, TransitionBetweenStatesIsCutAtBothCircles) {
   const std::string text = xfig_of(
       chart({star("A", 1, 1), star("B", 3, 1)}, {arc(0, 1, {}, 2, 1.5, 0, "go")}), dir);
   const std::string states = circle + "1000 1000 500 500 1000 1000 1500 1000\n" + centred +
-                             "1000 420 A\\001\n\n" + circle +
+                             "260 1000 420 A\\001\n\n" + circle +
                              "3000 1000 500 500 3000 1000 3500 1000\n" + centred +
-                             "3000 420 B\\001\n\n";
+                             "241 3000 420 B\\001\n\n";
   EXPECT_EQ(text, header + states + arrow_polyline + "2\n" + arrow +
-                      "         1500 1000 2500 1000 \n" + left + "2000 2000 go\\001\n");
+                      "         1500 1000 2500 1000 \n" + left + "360 2000 2000 go\\001\n");
   expect_fig2dev_accepts(dir);
 }
 
@@ -121,12 +122,12 @@ TEST(XfigExport, TransitionLabelCarriesPriorityConditionAndActions) {
     int priority;
     const char *condition;
     list_int actions;
-    const char *label;
+    const char *label;  // length field, then the text
   } cases[] = {
-      {2, "a", {0, 1}, "<2> a/o1,o2"},
-      {-1, "b", {}, "<other> b"},
-      {0, "c and d", {1}, "c and d/o2"},
-      {10, "", {}, "<10> "},
+      {2, "a", {0, 1}, "1746 2000 2000 <2> a/o1,o2"},
+      {-1, "b", {}, "1416 2000 2000 <other> b"},
+      {0, "c and d", {1}, "1500 2000 2000 c and d/o2"},
+      {10, "", {}, "857 2000 2000 <10> "},
   };
   for (const auto &c : cases) {
     TempDir dir;
@@ -135,7 +136,34 @@ TEST(XfigExport, TransitionLabelCarriesPriorityConditionAndActions) {
               {"o1", "o2"}),
         dir);
     const std::string last_line = text.substr(text.rfind("4 0 0"));
-    EXPECT_EQ(last_line, left + "2000 2000 " + c.label + "\\001\n") << c.label;
+    EXPECT_EQ(last_line, left + c.label + "\\001\n") << c.label;
+    expect_fig2dev_accepts(dir);
+  }
+}
+
+// Texts are written as Xfig strings: backslashes doubled, control bytes and
+// the upper half as octal escapes, UTF-8 converted to Latin-1; the length
+// field measures the text as drawn.
+TEST(XfigExport, TextsAreEscapedAndLatin1) {
+  const struct {
+    const char *what;
+    std::string name, written;
+  } cases[] = {
+      {"backslash", "back\\slash", "1500 2000 2420 back\\\\slash"},
+      {"terminator and line feed", "x\\001\n2 1 0", "1631 2000 2420 x\\\\001\\0122 1 0"},
+      {"Latin-1", "\xe9t\xe9", "461 2000 2420 \\351t\\351"},
+      {"UTF-8", "\xc3\xa9t\xc3\xa9", "461 2000 2420 \\351t\\351"},
+      {"beyond Latin-1", "\xe2\x82\xac", "160 2000 2420 ?"},
+      {"byte 1 would end the string", "a\x01" "b", "500 2000 2420 a?b"},
+      {"tab and delete", "\t\x7f", "180 2000 2420 \\011\\177"},
+      {"invalid UTF-8 is Latin-1", "\xc3(", "380 2000 2420 \\303("},
+  };
+  for (const auto &c : cases) {
+    TempDir dir;
+    const std::string text = xfig_of(chart({star(c.name, 2, 3)}, {}), dir);
+    EXPECT_EQ(text, header + circle + "2000 3000 500 500 2000 3000 2500 3000\n" + centred +
+                        c.written + "\\001\n\n")
+        << c.what;
     expect_fig2dev_accepts(dir);
   }
 }
@@ -147,11 +175,11 @@ TEST(XfigExport, InitialTransitionStartsAtItsPointAndFinalEndsAtItsPoint) {
   const std::string text = xfig_of(
       chart({star("A", 1, 1)}, {arc(-1, 0, {1, 3}, 0.5, 2), arc(0, -1, {3, 1}, 2, 0.5)}), dir);
   const std::string states = circle + "1000 1000 500 500 1000 1000 1500 1000\n" + centred +
-                             "1000 420 A\\001\n\n";
+                             "260 1000 420 A\\001\n\n";
   EXPECT_EQ(text, header + states + arrow_polyline + "2\n" + arrow +
-                      "         1000 3000 1000 1500 \n" + left + "500 2500 \\001\n" +
+                      "         1000 3000 1000 1500 \n" + left + "0 500 2500 \\001\n" +
                       arrow_polyline + "2\n" + arrow + "         1500 1000 3000 1000 \n" + left +
-                      "2000 1000 \\001\n");
+                      "0 2000 1000 \\001\n");
   expect_fig2dev_accepts(dir);
 }
 
@@ -172,7 +200,7 @@ TEST(XfigExport, SingleVertexIsAPointWithoutArrow) {
   const std::string text = xfig_of(chart({star("A", 1, 1)}, {arc(-1, 0, {}, 0.5, 0.5, 0, "x")}), dir);
   EXPECT_EQ(text.substr(text.find("2 1 0")), "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 1\n"
                                              "         1000 1000 \n" +
-                                                 left + "500 1000 x\\001\n");
+                                                 left + "180 500 1000 x\\001\n");
   expect_fig2dev_accepts(dir);
 }
 
@@ -181,7 +209,7 @@ TEST(XfigExport, TransitionWithoutAnyVertexLeavesOnlyAnEmptyLine) {
   const std::string text =
       xfig_of(chart({star("A", 1, 1)}, {arc(-1, -1, {}, 0.5, 0.5, 0, "lost")}), dir);
   EXPECT_EQ(text, header + circle + "1000 1000 500 500 1000 1000 1500 1000\n" + centred +
-                      "1000 420 A\\001\n\n\n");
+                      "260 1000 420 A\\001\n\n\n");
   expect_fig2dev_accepts(dir);
 }
 
@@ -191,7 +219,7 @@ TEST(XfigExport, CoordinatesAreTruncatedTowardsZero) {
   // gives 1004 and -1 where rounding or flooring would not.
   const std::string text =
       xfig_of(chart({star("A", 1, 1)}, {arc(-1, -1, {1.005, -0.0015}, -0.0015, 0)}), dir);
-  EXPECT_NE(text.find("\n         1004 -1 \n" + left + "-1 500 \\001\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n         1004 -1 \n" + left + "0 -1 500 \\001\n"), std::string::npos) << text;
   expect_fig2dev_accepts(dir);
 }
 

@@ -182,16 +182,18 @@ TEST(AddFin, ManyTransitionsKeepTheirOrder) {
   for (int i = 0; i < 100; ++i) EXPECT_EQ(d.ma_table_transitions()[i].mon_ident_etat_amont(), i % 2);
 }
 
-TEST(AddFin, StarAddsAOneStarComponentWhateverTheKind) {
-  for (int kind : {-1, 0, 1}) {
+TEST(AddFin, StarAddsAOneStarComponentExceptInABasicAutomaton) {
+  for (int kind : {-1, 1, 2, 3}) {
     const znt_tpen_fichier d = chart(kind, 2, {});
     EXPECT_EQ(d.mes_composantes(), (components{{0}, {1}})) << "kind " << kind;
   }
+  EXPECT_TRUE(chart(0, 2, {}).mes_composantes().empty());
 }
 
-TEST(AddFin, BasicKindKeepsComponentsWhenATransitionIsAdded) {
+TEST(AddFin, BasicKindHasNoComponentsWhenATransitionIsAdded) {
   const znt_tpen_fichier d = chart(0, 2, {{0, 1}});
-  EXPECT_EQ(d.mes_composantes(), (components{{0}, {1}}));
+  EXPECT_TRUE(d.mes_composantes().empty());
+  EXPECT_TRUE(d.SC_xmin().empty());
   EXPECT_EQ(chart(1, 2, {{0, 1}}).mes_composantes(), (components{{0, 1}}));
 }
 
@@ -229,8 +231,8 @@ TEST(SupEtat, RenumbersTheRemainingTransitionsAndLists) {
   EXPECT_EQ(d.mes_composantes(), (components{{0, 2, 1}}));
 }
 
-TEST(SupEtat, BasicKindComponentsStayButFollowTheRenumbering) {
-  znt_tpen_fichier d = chart(0, 3, {{0, 1}});
+TEST(SupEtat, NoKindComponentsStayButFollowTheRenumbering) {
+  znt_tpen_fichier d = chart(-1, 3, {{0, 1}});
   d.sup_etat(1);
   EXPECT_EQ(d.mes_composantes(), (components{{0}, {1}}));
   EXPECT_EQ(d.SC_xmin().size(), 2u);
@@ -356,13 +358,19 @@ INSTANTIATE_TEST_SUITE_P(
                       {{0}, {1, 3}, {2}}}),
     [](const testing::TestParamInfo<ComponentCase> &info) { return info.param.name; });
 
-TEST(UpdateSimpleConnexite, BasicAndNoKindLeaveTheListAsItIs) {
-  for (int kind : {0, -1}) {
-    znt_tpen_fichier d = chart(kind, 2, {});
-    d.parse_transitions({trans(0, 1)});
-    d.update_simple_connexite();
-    EXPECT_EQ(d.mes_composantes(), (components{{0}, {1}})) << "kind " << kind;
-  }
+TEST(UpdateSimpleConnexite, NoKindLeavesTheListAsItIs) {
+  znt_tpen_fichier d = chart(-1, 2, {});
+  d.parse_transitions({trans(0, 1)});
+  d.update_simple_connexite();
+  EXPECT_EQ(d.mes_composantes(), (components{{0}, {1}}));
+}
+
+TEST(UpdateSimpleConnexite, BasicAutomatonHasNoComponentsAfterAModelChange) {
+  znt_tpen_fichier d = chart(1, 3, {{0, 1}});
+  ASSERT_EQ(d.mes_composantes(), (components{{0, 1}, {2}}));
+  d.def_modele(0);
+  d.update_simple_connexite();
+  EXPECT_TRUE(d.mes_composantes().empty());
 }
 
 TEST(UpdateSimpleConnexite, LongChainLoadsWithoutDeepRecursion) {

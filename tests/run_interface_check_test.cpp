@@ -1,6 +1,7 @@
 // Run interface check: each run's declared inputs and outputs against its
 // chart file, with run files copied into a temporary folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -53,13 +54,15 @@ class RunInterfaceTest : public testing::TestWithParam<Case> {
       progs.emplace_back(folder, r.file, r.module, r.inputs, vars{}, r.outputs);
     return znt_tpen_fichier("main", kind, {"pure"}, {}, {}, {}, {}, {}, progs, {}, {}, {}, {});
   }
-  String check(const znt_tpen_fichier &doc, int &result) {
+  // The check's report; the run charts' loads print nothing on standard
+  // output.
+  String check(const znt_tpen_fichier &doc, int &result, const String &chart_folder = "") {
     String report = "left over";
-    testing::internal::CaptureStdout();  // the loader's progress lines
+    testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    result = doc.test_external_progs_io(report);
+    result = doc.test_external_progs_io(report, chart_folder);
     testing::internal::GetCapturedStderr();
-    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     return report;
   }
   TempDir dir;
@@ -147,6 +150,59 @@ TEST_F(RunInterfaceCheck, ARelativeFolderIsReadFromTheWorkingDirectory) {
             "Output: \"remaining\" with type \"integer\"\n is defined only in file:\n"
             "\"./runio_timer.znt\":\n\n"
             "You have to probably update the IO/Run section ...");
+  EXPECT_EQ(result, 0);
+}
+
+// Runs the check from a working directory other than the chart's folder.
+class RunPathTest : public RunInterfaceTest {
+ protected:
+  void SetUp() override {
+    RunInterfaceTest::SetUp();
+    ASSERT_EQ(mkdir(dir.file("charts").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.file("charts/sub").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.file("elsewhere").c_str(), 0700), 0);
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(dir.file("elsewhere").c_str()), 0);
+  }
+  void TearDown() override { ASSERT_EQ(chdir(previous), 0); }
+  void copy_blinker(const String &to) {
+    test_support::write_file(dir.file(to), test_support::read_file(dir.file("runio_blinker.znt")));
+  }
+  char previous[4096];
+};
+
+TEST_F(RunPathTest, ARelativeRunPathIsFirstReadBesideTheChart) {
+  copy_blinker("charts/sub/runio_blinker.znt");
+  // A different file of the same name in the working directory loses.
+  ASSERT_EQ(mkdir(dir.file("elsewhere/sub").c_str(), 0700), 0);
+  test_support::write_file(dir.file("elsewhere/sub/runio_blinker.znt"),
+                           test_support::read_file(dir.file("runio_timer.znt")));
+  int result = -1;
+  const znt_tpen_fichier doc = chart(3, {{"runio_blinker", "BLINKER", {}, {}}}, "sub");
+  EXPECT_EQ(check(doc, result, dir.file("charts")),
+            "Output: \"light\" with type \"pure\"\n is defined only in file:\n\"" +
+                dir.file("charts") +
+                "/sub/runio_blinker.znt\":\n\nYou have to probably update the IO/Run section ...");
+  EXPECT_EQ(result, 0);
+}
+
+TEST_F(RunPathTest, ThenInTheWorkingDirectory) {
+  ASSERT_EQ(mkdir(dir.file("elsewhere/sub").c_str(), 0700), 0);
+  copy_blinker("elsewhere/sub/runio_blinker.znt");
+  int result = -1;
+  const znt_tpen_fichier doc =
+      chart(3, {{"runio_blinker", "BLINKER", {}, {{"pure", "light"}}}}, "sub");
+  EXPECT_EQ(check(doc, result, dir.file("charts")), "");
+  EXPECT_EQ(result, 1);
+}
+
+TEST_F(RunPathTest, AMissingRunNamesEveryPathTried) {
+  int result = -1;
+  const znt_tpen_fichier doc = chart(3, {{"runio_blinker", "BLINKER", {}, {}}}, "sub");
+  EXPECT_EQ(check(doc, result, dir.file("charts")),
+            "used file \"" + dir.file("charts") +
+                "/sub/runio_blinker.znt\"\nor \"sub/runio_blinker.znt\"\nto define \"BLINKER\" "
+                "run\nnot found or unreadable...\n\nYou have to probably update the IO/Run section ...");
   EXPECT_EQ(result, 0);
 }
 

@@ -290,6 +290,17 @@ TEST(SupressFilenameExtension, RemovesOnlyAFileExtension) {
     EXPECT_EQ(supress_filename_extension(c.path), c.expected) << "'" << c.path << "'";
 }
 
+TEST(DirectoryOf, FolderPartOfAFilePath) {
+  const struct {
+    const char *path, *expected;
+  } cases[] = {
+      {"runs/r8.znt", "runs"}, {"a/b/c.znt", "a/b"}, {"/c.znt", "/"},
+      {"/a/c.znt", "/a"},      {"c.znt", ""},        {"", ""},
+      {"./c.znt", "."},
+  };
+  for (const auto &c : cases) EXPECT_EQ(directory_of(c.path), c.expected) << "'" << c.path << "'";
+}
+
 TEST(RelativeDirectoryPath, ClimbsFromBaseToTarget) {
   struct {
     const char *target;

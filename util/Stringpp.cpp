@@ -277,6 +277,12 @@ String last_record(const String &text, char separator, String &rest) {
   return split_at(text, text.rfind(separator), rest);
 }
 
+String directory_of(const String &path) {
+  const size_t slash = path.rfind('/');
+  if (slash == String::npos) return "";
+  return slash == 0 ? String("/") : path.substr(0, slash);
+}
+
 String supress_filename_extension(const String &path) {
   size_t slash = path.rfind('/');
   size_t dot = path.rfind('.');

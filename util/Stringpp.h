@@ -33,4 +33,7 @@ String next_Stringtoken(const String &text, char separator, String &rest);
 String next_record(const String &text, char separator, String &rest);
 String last_record(const String &text, char separator, String &rest);
 String supress_filename_extension(const String &path);
+// The folder part of a file path: "a/b/c.znt" gives "a/b", "/c.znt" gives
+// "/", and a bare file name gives "" (the working directory).
+String directory_of(const String &path);
 String relative_directory_path(const String &target, const String &base);

@@ -6,6 +6,7 @@
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Window.H>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -449,6 +450,31 @@ TEST(EditorCheck, ProblemsAreShownInTheMessagesWindow) {
   EXPECT_EQ(shown, test_support::split_lines(report));
   EXPECT_TRUE(d.dialogs.messages.empty());
   EXPECT_TRUE(d.editor.window()->shown());
+}
+
+// The run of a chart loaded from a folder is looked for beside the chart,
+// whatever the working directory.
+TEST(EditorCheck, RunChartsAreFoundBesideTheLoadedChart) {
+  const char *const chart_with_run =
+      "Name: r8 : synccharts_model:;\n\nType:\npure\n;\n\nInput:\n;\n\n"
+      "Sensor:\n;\n\nOutput:\n;\n\nLocal:\n;\n\nVariable:\n;\n\nRun:\n"
+      "\"sub\": t3: T3: \nInput:\n;\nSensor:\n;\nOutput:\n;\n\n;\n\nFunction:\n;\n\n"
+      "Constant:\n;\n\nPre:\n;\n\nAction:\n;\n\nStar:\n"
+      "NS: \"s0\" 1 1 : -1 :  \n;\n\nTransition:\n"
+      "From: -1 To: 0 Type: 1 By: 0,0 : 0.5 0.5 0 \"\" / \n;\n";
+  TempDir dir;
+  ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0700), 0);
+  write_file(dir.file("r8.znt"), chart_with_run);
+  write_file(dir.file("sub/t3.znt"), chart_with_run);
+  editor_driver d(dir.file("r8.znt").c_str());
+  ASSERT_TRUE(d.editor.current());
+  // A report window, had the run not been found, is closed at once.
+  test_support::dialog_script script([&](Fl_Window *w) {
+    test_support::find_widget<Fl_Button>(w, "Quit")->do_callback();
+  });
+  d.pick(d.editor.check_menu(), 3);
+  EXPECT_FALSE(script.ran);
+  EXPECT_EQ(d.dialogs.messages, (std::vector<String>{"No error detected ..."}));
 }
 
 TEST(EditorQuit, QuitAndWindowCloseEndTheLoop) {
