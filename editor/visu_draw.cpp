@@ -244,7 +244,8 @@ void visusynccharts::xforms_draw() {
     }
   }
   if (kind < 1 || kind > 3) return;
-  std::vector<double> xmin = SC_xmin(), ymin = SC_ymin(), xmax = SC_xmax(), ymax = SC_ymax();
+  std::vector<double> xmin, ymin, xmax, ymax;
+  SC_frames(xmin, ymin, xmax, ymax);
   auto px = [&](double v) { return trunc_px(ox + v * s); };
   auto py = [&](double v) { return trunc_px(oy + v * s); };
   size_t n = std::min(std::min(xmin.size(), ymin.size()), std::min(xmax.size(), ymax.size()));

@@ -382,6 +382,9 @@ class znt_tpen_fichier {
   double largueur_max() const;
   double hauteur_max() const;
   // One value per component, in component order: the component frames.
+  // The four lists at once (one pass over the chart instead of four).
+  void SC_frames(std::vector<double> &xmin, std::vector<double> &ymin, std::vector<double> &xmax,
+                 std::vector<double> &ymax) const;
   std::vector<double> SC_xmin() const;
   std::vector<double> SC_xmax() const;
   std::vector<double> SC_ymin() const;
