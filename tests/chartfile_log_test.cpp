@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,7 +26,7 @@ std::vector<std::string> expected_logs() {
   if (DIR *d = opendir(expected_dir.c_str())) {
     while (dirent *e = readdir(d)) {
       const std::string name = e->d_name;
-      if (ends_with(name, ".znt.log")) names.push_back(name);
+      if (ends_with(name, ".znt.expected_log")) names.push_back(name);
     }
     closedir(d);
   }
@@ -33,10 +34,10 @@ std::vector<std::string> expected_logs() {
   return names;
 }
 
-// The chart an expected log belongs to: a fixture, a scanner fixture or an
-// example.
+// The chart an expected log belongs to ("counter.znt.expected_log" is the
+// log of counter.znt): a fixture, a scanner fixture or an example.
 std::string chart_for(const std::string &log_name) {
-  const std::string chart = log_name.substr(0, log_name.size() - 4);
+  const std::string chart = log_name.substr(0, log_name.size() - std::strlen(".expected_log"));
   for (const std::string &dir : {std::string(ZENTIX_TEST_DATA), std::string(ZENTIX_TEST_DATA) +
                                                                     "/scanner",
                                  std::string(ZENTIX_EXAMPLES)}) {
