@@ -1,5 +1,6 @@
 // Declaration coherence check: no name in two signal categories, and every pre
 // signal coherent with the signal it samples.
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -58,9 +59,12 @@ int znt_tpen_fichier::test_exclusion_ES_et_coherence_type_definition_pre(String 
   // How often each name occurs in each category: one pass per category, so
   // the check stays linear in the number of declarations. A declaration
   // matches as many later declarations as its name has in the other table.
-  std::unordered_map<String, int> counts[category_count];
-  for (int c = 0; c < category_count; ++c)
+  // Keys view the names held above, which stay in place meanwhile.
+  std::unordered_map<std::string_view, int> counts[category_count];
+  for (int c = 0; c < category_count; ++c) {
+    counts[c].reserve(names[c].size());
     for (const String &name : names[c]) ++counts[c][name];
+  }
   for (int a = 0; a < category_count; ++a) {
     for (const String &name : names[a]) {
       for (const category_pair &pair : category_pairs) {
@@ -77,9 +81,11 @@ int znt_tpen_fichier::test_exclusion_ES_et_coherence_type_definition_pre(String 
   // The first signal (inputs, then locals, then outputs) and the first
   // constant of each name.
   std::unordered_map<String, const znt_declaration_variables *> signals;
+  signals.reserve(inputs_.size() + locals_.size() + outputs_.size());
   for (const auto *table : {&inputs_, &locals_, &outputs_})
     for (const znt_declaration_variables &v : *table) signals.emplace(v.nom(), &v);
   std::unordered_map<String, const znt_declaration_constants *> constants;
+  constants.reserve(constants_.size());
   for (const znt_declaration_constants &k : constants_) constants.emplace(k.name(), &k);
 
   for (const znt_declaration_pres &p : pres_) {
