@@ -15,6 +15,7 @@
 %define parse.error custom
 
 %code requires {
+#include <deque>
 #include <list>
 #include <utility>
 #include <vector>
@@ -37,6 +38,7 @@ const char *znt_token_name(int token);
 }
 
 %code {
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <iostream>
@@ -64,13 +66,10 @@ long long number_value(const String &text) {
   return v;
 }
 
-// The text of a quoted-text token without its double quotes.
+// The text of a quoted-text token without its double quotes (in place).
 String *unquote(String *token) {
-  String *text = new String;
-  for (char c : *token)
-    if (c != '"') *text += c;
-  delete token;
-  return text;
+  token->erase(std::remove(token->begin(), token->end(), '"'), token->end());
+  return token;
 }
 
 template <class T>
@@ -81,8 +80,27 @@ std::list<T> *single(T *item) {
   return l;
 }
 
+// Stars and transitions are gathered in deques, which never move what they
+// hold while they grow, and moved once into tables of the exact size.
 template <class T>
-std::list<T> *append(std::list<T> *l, T *item) {
+std::deque<T> *single_deque(T *item) {
+  auto *l = new std::deque<T>;
+  l->push_back(std::move(*item));
+  delete item;
+  return l;
+}
+
+template <class T>
+std::vector<T> to_table(std::deque<T> &items) {
+  std::vector<T> table;
+  table.reserve(items.size());
+  for (T &item : items) table.push_back(std::move(item));
+  items.clear();
+  return table;
+}
+
+template <class Container, class T>
+Container *append(Container *l, T *item) {
   l->push_back(std::move(*item));
   delete item;
   return l;
@@ -131,8 +149,9 @@ znt_tpen_transition *make_transition(int source, int target, int kind,
                                      std::vector<double> *points, znt_coord *label_x,
                                      znt_coord *label_y, int priority, String *condition,
                                      list_int *actions) {
-  auto *t = new znt_tpen_transition(source, target, kind, *points, label_x->value,
-                                    label_y->value, priority, *condition, *actions);
+  auto *t = new znt_tpen_transition(source, target, kind, std::move(*points), label_x->value,
+                                    label_y->value, priority, std::move(*condition),
+                                    std::move(*actions));
   delete points;
   delete label_x;
   delete label_y;
@@ -164,10 +183,10 @@ znt_tpen_transition *make_transition(int source, int target, int kind,
   std::list<znt_declaration_pres> *pres;
   list_int *ints;
   znt_tpen_etat *star;
-  std::list<znt_tpen_etat> *stars;
+  std::deque<znt_tpen_etat> *stars;
   znt_run_instance *inst;
   znt_tpen_transition *trans;
-  std::list<znt_tpen_transition> *transs;
+  std::deque<znt_tpen_transition> *transs;
   std::vector<double> *points;
 }
 
@@ -506,14 +525,14 @@ corps:
 def_stars:
   STAR_TOKEN liste_stars POINT_VIRGULE_TOKEN {
     trace(33, 1, "definition table etat");
-    if (znt_tpen_fichier *d = context().document()) d->parse_etats(*$2);
+    if (znt_tpen_fichier *d = context().document()) d->install_etats(to_table(*$2));
     delete $2;
   }
 ;
 
 liste_stars:
-  %empty { trace(34, 1, "generation liste vide"); $$ = new std::list<znt_tpen_etat>; }
-| star { trace(34, 2, "generation liste a un etat"); $$ = single($1); }
+  %empty { trace(34, 1, "generation liste vide"); $$ = new std::deque<znt_tpen_etat>; }
+| star { trace(34, 2, "generation liste a un etat"); $$ = single_deque($1); }
 | liste_stars VIRGULE_TOKEN star { trace(34, 3, "ajoute etat liste"); $$ = append($1, $3); }
 ;
 
@@ -521,14 +540,14 @@ star:
   type_etat nom_etat xpos_etat ypos_etat DEUX_POINTS_TOKEN instance_run DEUX_POINTS_TOKEN
   l_actions_associes {
     trace(35, 1, "genere etat");
-    $$ = new znt_tpen_etat($1, *$2, $3, $4, *$6, *$8);
+    $$ = new znt_tpen_etat($1, std::move(*$2), $3, $4, std::move(*$6), std::move(*$8));
     delete $2;
     delete $6;
     delete $8;
   }
 | type_etat nom_etat xpos_etat ypos_etat {
     trace(35, 2, "genere etat");
-    $$ = new znt_tpen_etat($1, *$2, $3, $4, znt_run_instance(-1, ""));
+    $$ = new znt_tpen_etat($1, std::move(*$2), $3, $4, znt_run_instance(-1, ""));
     delete $2;
   }
 ;
@@ -567,14 +586,14 @@ action_associe: ident { trace(42, 1, "reconnaissance action associee"); $$ = $1;
 def_transitions:
   TRANSITION_TOKEN liste_transitions POINT_VIRGULE_TOKEN {
     trace(43, 1, "definition table transition");
-    if (znt_tpen_fichier *d = context().document()) d->parse_transitions(*$2);
+    if (znt_tpen_fichier *d = context().document()) d->install_transitions(to_table(*$2));
     delete $2;
   }
 ;
 
 liste_transitions:
-  %empty { trace(44, 1, "generation liste de transition vide"); $$ = new std::list<znt_tpen_transition>; }
-| transition { trace(44, 2, "ajoute transition liste"); $$ = single($1); }
+  %empty { trace(44, 1, "generation liste de transition vide"); $$ = new std::deque<znt_tpen_transition>; }
+| transition { trace(44, 2, "ajoute transition liste"); $$ = single_deque($1); }
 | liste_transitions VIRGULE_TOKEN transition { trace(44, 3, "ajoute transition liste"); $$ = append($1, $3); }
 ;
 
@@ -626,12 +645,12 @@ liste_points:
 coord:
   NUMBER_TOKEN {
     trace(49, 1, *$1);
-    $$ = new znt_coord{znt_file_real(static_cast<double>(number_value(*$1))), *$1};
+    $$ = new znt_coord{znt_file_real(static_cast<double>(number_value(*$1))), std::move(*$1)};
     delete $1;
   }
 | DNUMBER_TOKEN {
     trace(49, 2, *$1);
-    $$ = new znt_coord{znt_file_real(Stod(*$1, '.')), *$1};
+    $$ = new znt_coord{znt_file_real(Stod(*$1, '.')), std::move(*$1)};
     delete $1;
   }
 ;

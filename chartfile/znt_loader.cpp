@@ -177,14 +177,53 @@ void class_znt_parser::record_error(const String &message) {
   error_line_ = scanner_.lineno() - newlines;
 }
 
+namespace {
+
+// Appends the decimal digits of v at p; returns the end.
+char *put_decimal(char *p, int v) {
+  unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+  if (v < 0) *p++ = '-';
+  char digits[10];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u);
+  while (n) *p++ = digits[--n];
+  return p;
+}
+
+}  // namespace
+
 void znt_debuger_law(int a, int b, const String &text, int flag, std::ostream &stream) {
   if (!flag) return;
-  stream << a;
-  if (b != 1) stream << "," << b;
-  // No flush per line: the load log is flushed when it is closed, and by the
-  // scanner before it ends the process on a read failure. Flushing every
-  // line made large charts load seven times slower.
-  stream << " --> " << text << "\n";
+  // A large chart writes millions of trace lines: each is formatted here and
+  // handed to the stream's buffer in one or two writes, without the
+  // formatting machinery of operator<<. No flush per line either: the log is
+  // flushed when it is closed, and by the scanner before it ends the process
+  // on a read failure.
+  std::streambuf *buffer = stream.rdbuf();
+  if (!buffer) return;
+  char line[64];
+  char *p = put_decimal(line, a);
+  if (b != 1) {
+    *p++ = ',';
+    p = put_decimal(p, b);
+  }
+  static const char arrow[] = " --> ";
+  for (const char *q = arrow; *q; ++q) *p++ = *q;
+  const std::streamsize head = p - line;
+  const std::streamsize tail = static_cast<std::streamsize>(text.size());
+  if (tail < static_cast<std::streamsize>(sizeof line) - head) {
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+    *p++ = '\n';
+    if (buffer->sputn(line, p - line) != p - line) stream.setstate(std::ios::badbit);
+    return;
+  }
+  if (buffer->sputn(line, head) != head || buffer->sputn(text.data(), tail) != tail ||
+      buffer->sputc('\n') == std::char_traits<char>::eof())
+    stream.setstate(std::ios::badbit);
 }
 
 std::unique_ptr<znt_tpen_fichier> parse(const String &path, load_result *result,

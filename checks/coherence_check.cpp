@@ -1,5 +1,7 @@
 // Declaration coherence check: no name in two signal categories, and every pre
 // signal coherent with the signal it samples.
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/znt_norm.h"
@@ -54,33 +56,43 @@ int znt_tpen_fichier::test_exclusion_ES_et_coherence_type_definition_pre(String 
       names_of(ma_table_sensors(), nbr_sensors()), {}};
   for (const znt_declaration_pres &p : pres_) names[pre].push_back(p.prename());
 
+  // How often each name occurs in each category: one pass per category, so
+  // the check stays linear in the number of declarations. A declaration
+  // matches as many later declarations as its name has in the other table.
+  // Keys view the names held above, which stay in place meanwhile.
+  std::unordered_map<std::string_view, int> counts[category_count];
+  for (int c = 0; c < category_count; ++c) {
+    counts[c].reserve(names[c].size());
+    for (const String &name : names[c]) ++counts[c][name];
+  }
   for (int a = 0; a < category_count; ++a) {
     for (const String &name : names[a]) {
       for (const category_pair &pair : category_pairs) {
         if (pair.first != a) continue;
-        for (const String &other : names[pair.second]) {
-          if (other != name) continue;
+        auto it = counts[pair.second].find(name);
+        if (it == counts[pair.second].end()) continue;
+        for (int k = 0; k < it->second; ++k)
           report += "\nSignal " + quoted(name) + " is defined as " + pair.words;
-          result = 0;
-        }
+        result = 0;
       }
     }
   }
 
-  std::vector<const znt_declaration_variables *> signals;
+  // The first signal (inputs, then locals, then outputs) and the first
+  // constant of each name.
+  std::unordered_map<String, const znt_declaration_variables *> signals;
+  signals.reserve(inputs_.size() + locals_.size() + outputs_.size());
   for (const auto *table : {&inputs_, &locals_, &outputs_})
-    for (const znt_declaration_variables &v : *table) signals.push_back(&v);
+    for (const znt_declaration_variables &v : *table) signals.emplace(v.nom(), &v);
+  std::unordered_map<String, const znt_declaration_constants *> constants;
+  constants.reserve(constants_.size());
+  for (const znt_declaration_constants &k : constants_) constants.emplace(k.name(), &k);
 
   for (const znt_declaration_pres &p : pres_) {
     const String s = p.actualname(), c = p.initialname();
-    const znt_declaration_variables *signal = nullptr;
-    for (const znt_declaration_variables *v : signals) {
-      if (v->nom() == s) {
-        signal = v;
-        break;
-      }
-    }
-    if (!signal) continue;
+    auto found = signals.find(s);
+    if (found == signals.end()) continue;
+    const znt_declaration_variables *signal = found->second;
     if (signal->typev() == "pure") {
       if (c != "---") {
         report += "\nSignal " + quoted(s) +
@@ -90,13 +102,8 @@ int znt_tpen_fichier::test_exclusion_ES_et_coherence_type_definition_pre(String 
       }
       continue;
     }
-    const znt_declaration_constants *constant = nullptr;
-    for (const znt_declaration_constants &k : constants_) {
-      if (k.name() == c) {
-        constant = &k;
-        break;
-      }
-    }
+    auto named = constants.find(c);
+    const znt_declaration_constants *constant = named == constants.end() ? nullptr : named->second;
     if (!constant) {
       report += "\nUndefined constant about pre signal " + quoted(p.prename()) + " or signal " +
                 quoted(s) + " should be pure";

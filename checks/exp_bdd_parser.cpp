@@ -29,13 +29,13 @@ class_exp_bdd_parser::class_exp_bdd_parser(bddpp_manager *m) : manager(m), prior
 
 int class_exp_bdd_parser::parse(const String &text) {
   input = text;
+  position = 0;
   return exp_bddparse();
 }
 
+// The text is never copied: the lexer moves a position through it.
 String class_exp_bdd_parser::next_token() {
-  String rest;
-  token = next_Stringtoken(input, ' ', rest);
-  input = rest;
+  token = next_Stringtoken_at(input, ' ', position);
   return token;
 }
 

@@ -37,6 +37,7 @@ class class_exp_bdd_parser {
  private:
   bddpp_manager *manager;
   String input;
+  size_t position = 0;  // the lexer has read input up to here
   String token;
   int priority;
   bdd expression;

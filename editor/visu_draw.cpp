@@ -79,6 +79,112 @@ bool polyline(const znt_tpen_transition &t, const transition_ends &e, double s,
   return true;
 }
 
+// ---------------------------------------------------------------------------
+// Culling for the whole redraw: conservative pixel boxes of everything a star
+// or a transition can draw, computed from positions and text lengths only,
+// so that items beyond the sheet cost a few comparisons and build no text.
+
+// The sheet in window pixels; an empty sheet culls nothing (the primitives
+// themselves draw everything then).
+struct sheet_box {
+  double left, top, right, bottom;
+  bool active;
+};
+
+// A box that misses the sheet. NaN coordinates never miss: the primitives
+// pin them to pixel 0, which may lie on the sheet.
+bool misses(const sheet_box &sheet, double x0, double y0, double x1, double y1) {
+  if (!sheet.active) return false;
+  return x1 < sheet.left || x0 > sheet.right || y1 < sheet.top || y0 > sheet.bottom;
+}
+
+// The widest a text of so many bytes can be drawn at this font size: far
+// above any glyph's width, so that a text reaching the sheet is never culled.
+double text_width_bound(size_t bytes, int size) { return static_cast<double>(bytes) * 2 * size + 2; }
+
+// Whether any part of a star (disc, name above it, run name, actions to its
+// right) can reach the sheet. s is the scale, (ox, oy) the origin.
+bool star_may_show(const znt_tpen_fichier &doc, const znt_tpen_etat &e, const sheet_box &sheet,
+                   double s, double ox, double oy, int size) {
+  if (e.mon_diametre() < 0 || s < 0) return true;  // boxes turned inside out: no culling
+  const double cx = ox + e.ma_posx() * s, cy = oy + e.ma_posy() * s;
+  const double D = e.mon_diametre() * s;
+  const size_t actions = e.mes_actions().size();
+  const double actions_bottom =
+      actions ? oy + (e.ma_posy() + 0.5 * static_cast<double>(actions - 1)) * s + s / 2 : cy;
+  const double top = cy - 1.25 * D - size - 2;
+  const double bottom = std::max(cy + D / 2, actions_bottom) + size + 2;
+  const double actions_left = ox + (e.ma_posx() + 0.75 * e.mon_diametre()) * s;
+  const double left = std::min(cx - D / 2, actions_left) - 2;
+  const double right = std::max(cx + D / 2, actions_left + 2.5 * s) + 2;
+  if (!misses(sheet, left, top, right, bottom)) return true;
+  // Texts reach sideways beyond their boxes, never above or below them.
+  if (size == 0 || misses(sheet, -HUGE_VAL, top, HUGE_VAL, bottom)) return false;
+  size_t widest = e.mon_nom().size();
+  const int run = e.mon_ident_run();
+  if (run >= 0 && run < doc.nbr_progs_externes())
+    widest = std::max(widest, doc.ma_table_progs_externes()[run].nom_module().size());
+  for (int a : e.mes_actions())
+    if (a >= 0 && a < doc.nbr_actions()) widest = std::max(widest, doc.ma_table_actions()[a].size());
+  const double W = text_width_bound(widest, size);
+  return !misses(sheet, left - W, top, right + W, bottom);
+}
+
+// The label's byte count: priority prefix, condition, actions with their
+// separators (a bound: invalid action indexes count nothing but a comma).
+size_t label_bytes(const znt_tpen_fichier &doc, const znt_tpen_transition &t) {
+  size_t bytes = 14 + t.ma_receptivite().size();
+  for (int a : t.mes_actions()) {
+    ++bytes;
+    if (a >= 0 && a < doc.nbr_actions()) bytes += doc.ma_table_actions()[a].size();
+  }
+  return bytes;
+}
+
+// Whether the lines and kind markers of a transition can reach the sheet:
+// every one of them lies within the box of its centres and control points,
+// widened by the largest cut at a circle and the markers' size.
+bool transition_shape_may_show(const znt_tpen_transition &t, const transition_ends &e,
+                               const sheet_box &sheet, double s, double ox, double oy) {
+  if (!sheet.active) return true;
+  double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+  double check = 0;  // NaN anywhere: no culling
+  auto add = [&](double x, double y) {
+    check += x + y;
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+  };
+  double diameter = 0;
+  if (e.source) {
+    add(e.source->ma_posx(), e.source->ma_posy());
+    diameter = std::fabs(e.source->mon_diametre());
+  }
+  if (e.target) {
+    add(e.target->ma_posx(), e.target->ma_posy());
+    diameter = std::max(diameter, std::fabs(e.target->mon_diametre()));
+  }
+  const std::vector<double> &p = t.liste_positions();
+  for (size_t i = 0; i + 1 < p.size(); i += 2) add(p[i], p[i + 1]);
+  if (std::isnan(check)) return true;
+  if (x0 > x1) return false;  // nothing to draw
+  const double margin = 1.05 * ((diameter + 0.8) * std::fabs(s) / 2 + 0.8) + std::fabs(s) + 4;
+  return !misses(sheet, ox + x0 * s - margin, oy + y0 * s - margin, ox + x1 * s + margin,
+                 oy + y1 * s + margin);
+}
+
+// Whether the condition label can reach the sheet (drawn at size != 0 only).
+bool label_may_show(const znt_tpen_fichier &doc, const znt_tpen_transition &t,
+                    const sheet_box &sheet, double s, double ox, double oy, int size) {
+  const double x = ox + t.posx_receptivite() * s, y = oy + t.posy_receptivite() * s;
+  const double top = y - size - 2, bottom = y + s + size + 2;
+  if (!misses(sheet, x - 2, top, x + 10 * s + 2, bottom)) return true;
+  if (misses(sheet, -HUGE_VAL, top, HUGE_VAL, bottom)) return false;
+  const double W = text_width_bound(label_bytes(doc, t), size);
+  return !misses(sheet, x - W, top, x + 10 * s + W, bottom);
+}
+
 }  // namespace
 
 int scale2font_size(int scale) {
@@ -116,15 +222,30 @@ void visusynccharts::xforms_draw() {
   int x = sheet_->x(), y = sheet_->y(), w = sheet_->w(), h = sheet_->h();
   vision_.ofl_fill(x, y, w, h, static_cast<int>(background_));
   vision_.resize(x, y, w, h);
+  // Items wholly beyond the sheet are skipped before any of their text is
+  // built: the cost of a redraw follows what is visible.
+  const sheet_box sheet{double(x), double(y), double(x + w), double(y + h), w > 0 && h > 0};
+  double s = scale_, ox = origin_x(), oy = origin_y();
+  const int size = scale2font_size(scale_);
   for (int i = 0; i < nbr_etats(); ++i) {
+    if (!star_may_show(*this, states_[i], sheet, s, ox, oy, size)) continue;
     step_xforms_draw(i, white);
     actions_xforms_draw(i, white);
   }
   int kind = mon_modele();
-  for (int i = 0; i < nbr_transitions(); ++i) trans_xforms_draw(i, kind, black);
+  for (int i = 0; i < nbr_transitions(); ++i) {
+    const znt_tpen_transition &t = transitions_[i];
+    const transition_ends e = ends_of(*this, t);
+    if (transition_shape_may_show(t, e, sheet, s, ox, oy)) {
+      trans_xforms_draw(i, kind, black);  // with its label
+    } else if (size != 0 && (e.source || e.target) &&
+               label_may_show(*this, t, sheet, s, ox, oy, size)) {
+      cond_trans_xforms_draw(i, black);
+    }
+  }
   if (kind < 1 || kind > 3) return;
-  std::vector<double> xmin = SC_xmin(), ymin = SC_ymin(), xmax = SC_xmax(), ymax = SC_ymax();
-  double s = scale_, ox = origin_x(), oy = origin_y();
+  std::vector<double> xmin, ymin, xmax, ymax;
+  SC_frames(xmin, ymin, xmax, ymax);
   auto px = [&](double v) { return trunc_px(ox + v * s); };
   auto py = [&](double v) { return trunc_px(oy + v * s); };
   size_t n = std::min(std::min(xmin.size(), ymin.size()), std::min(xmax.size(), ymax.size()));

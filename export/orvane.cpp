@@ -7,6 +7,7 @@
 #include <iostream>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include "export/export_text.h"
@@ -107,21 +108,31 @@ void add_named_in(const String &text, const znt_tpen_fichier &d,
     if (contains_token(text, candidates[i].nom())) set.insert(candidates[i]);
 }
 
+// The type each pre takes in a sub-module's inputs: the type of the last
+// output named like the pre's signal, empty when there is none.
+std::vector<znt_declaration_variables> typed_pres(const znt_tpen_fichier &d) {
+  std::unordered_map<String, int> output_type;  // name -> last output of that name
+  for (int o = 0; o < d.nbr_outputs(); ++o) output_type[d.ma_table_outputs()[o].nom()] = o;
+  std::vector<znt_declaration_variables> pres;
+  for (int p = 0; p < d.nbr_pres(); ++p) {
+    const znt_declaration_pres &pre = d.ma_table_pres()[p];
+    auto it = output_type.find(pre.actualname());
+    pres.emplace_back(it == output_type.end() ? String() : d.ma_table_outputs()[it->second].typev(),
+                      pre.prename());
+  }
+  return pres;
+}
+
 // The inputs and outputs a component's automaton reads and writes.
 void derive_interface(const znt_tpen_fichier &d, const std::vector<int> &states,
-                      const std::vector<int> &transitions, declaration_set &inputs,
-                      declaration_set &outputs) {
+                      const std::vector<int> &transitions,
+                      const std::vector<znt_declaration_variables> &pres,
+                      declaration_set &inputs, declaration_set &outputs) {
   const String *action_table = d.ma_table_actions();
   for (int t : transitions) {
     const znt_tpen_transition &transition = d.ma_table_transitions()[t];
     add_named_in(transition.ma_receptivite(), d, d.ma_table_inputs(), d.nbr_inputs(), inputs);
-    for (int p = 0; p < d.nbr_pres(); ++p) {
-      const znt_declaration_pres &pre = d.ma_table_pres()[p];
-      String type;
-      for (int o = 0; o < d.nbr_outputs(); ++o)
-        if (d.ma_table_outputs()[o].nom() == pre.actualname()) type = d.ma_table_outputs()[o].typev();
-      inputs.insert(znt_declaration_variables(type, pre.prename()));
-    }
+    inputs.insert(pres.begin(), pres.end());
     for (int a : transition.mes_actions())
       add_named_in(action_table[a], d, d.ma_table_outputs(), d.nbr_outputs(), outputs);
   }
@@ -163,31 +174,44 @@ void put_parallel(std::ostream &os, const znt_tpen_fichier &d, const String &mod
   }
   os << "end\n\n";
 
+  // Each component's states, and the transitions whose source or target is
+  // one of them, in table order: one pass over the transitions, whatever
+  // the number of components. A stale list may name a state in several
+  // components, or twice in one.
+  const int star_count = d.nbr_etats();
+  std::vector<std::vector<int>> states(count), transitions(count);
+  std::vector<std::vector<int>> components_of(static_cast<size_t>(star_count));
   size_t j = 0;
   for (const list_int &component : components) {
-    std::vector<bool> member(d.nbr_etats(), false);
-    std::vector<int> states, transitions;
     for (int s : component) {
-      if (s < 0 || s >= d.nbr_etats()) continue;  // a stale component list
-      states.push_back(s);
-      member[s] = true;
+      if (s < 0 || s >= star_count) continue;  // a stale component list
+      states[j].push_back(s);
+      std::vector<int> &of = components_of[static_cast<size_t>(s)];
+      if (of.empty() || of.back() != static_cast<int>(j)) of.push_back(static_cast<int>(j));
     }
-    for (int t = 0; t < d.nbr_transitions(); ++t) {
-      const znt_tpen_transition &transition = d.ma_table_transitions()[t];
-      const int source = transition.mon_ident_etat_amont(), target = transition.mon_ident_etat_aval();
-      if ((source >= 0 && source < d.nbr_etats() && member[source]) ||
-          (target >= 0 && target < d.nbr_etats() && member[target]))
-        transitions.push_back(t);
+    ++j;
+  }
+  for (int t = 0; t < d.nbr_transitions(); ++t) {
+    const znt_tpen_transition &transition = d.ma_table_transitions()[t];
+    for (int end : {transition.mon_ident_etat_amont(), transition.mon_ident_etat_aval()}) {
+      if (end < 0 || end >= star_count) continue;
+      for (int c : components_of[static_cast<size_t>(end)]) {
+        std::vector<int> &list = transitions[static_cast<size_t>(c)];
+        if (list.empty() || list.back() != t) list.push_back(t);
+      }
     }
+  }
+
+  const std::vector<znt_declaration_variables> pres = typed_pres(d);
+  for (j = 0; j < count; ++j) {
     os << "module " << module_name << "_run" << j << " : \n";
     declaration_set inputs, outputs;
-    derive_interface(d, states, transitions, inputs, outputs);
+    derive_interface(d, states[j], transitions[j], pres, inputs, outputs);
     put_interface(os, "Input:", inputs);
     put_interface(os, "Output:", outputs);
     put_runs(os, d);
-    if (!put_automaton(os, d, states, transitions))
+    if (!put_automaton(os, d, states[j], transitions[j]))
       warnings.push_back(no_initial_transition_in_component);
-    ++j;
   }
 }
 

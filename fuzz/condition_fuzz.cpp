@@ -5,16 +5,13 @@
 #include <sstream>
 
 #include "checks/bddpp.h"
-#include "fuzz_support.h"
 #include "model/znt_norm.h"
 
 namespace {
 
 const char *const signals[] = {"a", "b", "c", "d", "e"};
 
-void parse_and_print(const String &text) {
-  bddpp_manager manager;
-  for (const char *s : signals) manager.New_var_last(s);
+void parse_and_print(bddpp_manager &manager, const String &text) {
   int status = 1;
   bdd f = manager.Parse_expression(text, status);
   String sop = manager.Print_sop_to_String(" or ", " and ", "not ", "", f, 2);
@@ -47,8 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const String text(reinterpret_cast<const char *>(data), size);
   std::vector<String> conditions;
   std::istringstream lines(text);
+  // One manager for every line of the input (its nodes live as long as it).
+  bddpp_manager manager;
+  for (const char *s : signals) manager.New_var_last(s);
   for (String line; std::getline(lines, line) && conditions.size() < 8;) {
-    parse_and_print(line);
+    parse_and_print(manager, line);
     conditions.push_back(line);
   }
   check_star(conditions);

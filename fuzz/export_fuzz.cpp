@@ -1,23 +1,25 @@
 // Loads arbitrary bytes as a chart file and, when it loads, saves it, reloads
-// the saved file and writes every export.
+// the saved text and writes every export (to /dev/null: the writers do all
+// their work, no file is kept).
 #include <cstdint>
+#include <sstream>
 
-#include "chartfile/parse_znt.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  std::string path = fuzz_support::write_chart(data, size);
-  std::unique_ptr<znt_tpen_fichier> chart = parse(path);
+  std::unique_ptr<znt_tpen_fichier> chart = fuzz_support::load(data, size);
   if (!chart) return 0;
-  const std::string base = fuzz_support::scratch_dir() + "/out";
-  // A save may be refused (a name the file cannot store): nothing is written.
-  const bool saved = chart->put_znt(base + ".znt", "m");
-  chart->put_xfig(base + ".fig", "m");
-  chart->put_ov(base + ".ov", "m");
-  chart->put_inkscape(base + ".svg", "m");
-  if (saved) {
+  std::ostringstream saved;
+  chart->put_znt(saved, "m");
+  chart->put_xfig("/dev/null", "m");
+  chart->put_ov("/dev/null", "m");
+  chart->put_inkscape("/dev/null", "m");
+  // A chart whose values the file can store always loads again (a save of
+  // any other is refused before it replaces anything).
+  if (chart->mon_modele() >= 0 && chart->mon_modele() <= 3 &&
+      znt_storage_problems(*chart, "m").empty()) {
     // A saved chart always loads again.
-    std::unique_ptr<znt_tpen_fichier> again = parse(base + ".znt");
+    std::unique_ptr<znt_tpen_fichier> again = fuzz_support::load(saved.str());
     if (!again) __builtin_trap();
   }
   return 0;

@@ -2,6 +2,7 @@
 // frames, chart extents, star diameters and the self-loop layout.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "model/znt_norm.h"
 
@@ -129,22 +130,39 @@ component_frames compute_frames(const std::list<list_int> &components,
     }
     ++c;
   }
-  auto widen = [&](int s, const znt_tpen_transition &t) {
-    if (s < 0 || s >= state_count || component_of[s] < 0) return;
-    const int k = component_of[s];
-    f.xmin[k] = std::min(f.xmin[k], t.posxmin() - frame_margin);
-    f.xmax[k] = std::max(f.xmax[k], t.posxmax() + frame_margin);
-    f.ymin[k] = std::min(f.ymin[k], t.posymin() - frame_margin);
-    f.ymax[k] = std::max(f.ymax[k], t.posymax() + frame_margin);
+  // Each transition's extent is computed once and widens the frames of the
+  // components of both its ends.
+  auto component = [&](int s) {
+    return s < 0 || s >= state_count ? -1 : component_of[static_cast<std::size_t>(s)];
   };
   for (int i = 0; i < transition_count; ++i) {
-    widen(transitions[i].mon_ident_etat_amont(), transitions[i]);
-    widen(transitions[i].mon_ident_etat_aval(), transitions[i]);
+    const znt_tpen_transition &t = transitions[i];
+    const int a = component(t.mon_ident_etat_amont()), b = component(t.mon_ident_etat_aval());
+    if (a < 0 && b < 0) continue;
+    const double x0 = t.posxmin() - frame_margin, x1 = t.posxmax() + frame_margin;
+    const double y0 = t.posymin() - frame_margin, y1 = t.posymax() + frame_margin;
+    for (int k : {a, b}) {
+      if (k < 0) continue;
+      f.xmin[k] = std::min(f.xmin[k], x0);
+      f.xmax[k] = std::max(f.xmax[k], x1);
+      f.ymin[k] = std::min(f.ymin[k], y0);
+      f.ymax[k] = std::max(f.ymax[k], y1);
+    }
   }
   return f;
 }
 
 }  // namespace
+
+void znt_tpen_fichier::SC_frames(std::vector<double> &xmin, std::vector<double> &ymin,
+                                 std::vector<double> &xmax, std::vector<double> &ymax) const {
+  component_frames f =
+      compute_frames(components_, states_.data(), nbr_etats(), transitions_.data(), nbr_transitions());
+  xmin = std::move(f.xmin);
+  ymin = std::move(f.ymin);
+  xmax = std::move(f.xmax);
+  ymax = std::move(f.ymax);
+}
 
 std::vector<double> znt_tpen_fichier::SC_xmin() const {
   return compute_frames(components_, states_.data(), nbr_etats(), transitions_.data(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 #include "model/znt_norm.h"
 
@@ -25,16 +26,16 @@ void replace_in(list_int &actions, int old_ident, int new_ident) {
 znt_tpen_etat::znt_tpen_etat()
     : type_(1), x_(0), y_(0), diameter_(1.0), internal_name_(znt_norm_genere_nom()) {}
 
-znt_tpen_etat::znt_tpen_etat(int type, const String &name, double x, double y,
-                             const znt_run_instance &run, const list_int &actions)
+znt_tpen_etat::znt_tpen_etat(int type, String name, double x, double y, znt_run_instance run,
+                             list_int actions)
     : type_(type),
       x_(x),
       y_(y),
       diameter_(1.0),
-      name_(name),
+      name_(std::move(name)),
       internal_name_(znt_norm_genere_nom()),
-      run_(run),
-      actions_(actions) {}
+      run_(std::move(run)),
+      actions_(std::move(actions)) {}
 
 String znt_tpen_etat::convert_type() const {
   if (type_ == 1) return "NS";
@@ -72,16 +73,16 @@ znt_tpen_transition::znt_tpen_transition(int source, int target, int kind,
       target_(target) {}
 
 znt_tpen_transition::znt_tpen_transition(int source, int target, int kind,
-                                         const std::vector<double> &points, double label_x,
-                                         double label_y, int priority, const String &condition,
-                                         const list_int &actions)
+                                         std::vector<double> points, double label_x,
+                                         double label_y, int priority, String condition,
+                                         list_int actions)
     : kind_(kind),
       priority_(priority),
-      condition_(condition),
+      condition_(std::move(condition)),
       label_x_(label_x),
       label_y_(label_y),
-      points_(points),
-      actions_(actions),
+      points_(std::move(points)),
+      actions_(std::move(actions)),
       source_(source),
       target_(target) {}
 

@@ -74,6 +74,17 @@ void znt_tpen_fichier::parse_transitions(const std::list<znt_tpen_transition> &t
   transitions_.assign(transitions.begin(), transitions.end());
 }
 
+void znt_tpen_fichier::install_etats(std::vector<znt_tpen_etat> &&states) {
+  states_ = std::move(states);
+  states.clear();
+}
+
+void znt_tpen_fichier::install_transitions(std::vector<znt_tpen_transition> &&transitions) {
+  transitions_ = std::move(transitions);
+  transitions.clear();
+  transitions_.reserve(initial_transition_capacity);
+}
+
 void znt_tpen_fichier::change_modif_signature() {
   // Two renewals within one clock tick must still differ, or the editor
   // would miss an undo step.

@@ -169,8 +169,9 @@ class znt_tpen_fichier;
 class znt_tpen_etat {
  public:
   znt_tpen_etat();
-  znt_tpen_etat(int type, const String &name, double x, double y, const znt_run_instance &run,
-                const list_int &actions = list_int());
+  // Texts and lists are taken by value: the loader moves them in.
+  znt_tpen_etat(int type, String name, double x, double y, znt_run_instance run,
+                list_int actions = list_int());
 
   int mon_type() const { return type_; }
   String convert_type() const;  // "NS", "FS" or "UNDEFS"
@@ -245,9 +246,10 @@ class znt_tpen_transition {
   znt_tpen_transition();
   znt_tpen_transition(int source, int target, int kind, const std::vector<double> &points,
                       double label_x, double label_y);
-  znt_tpen_transition(int source, int target, int kind, const std::vector<double> &points,
-                      double label_x, double label_y, int priority, const String &condition,
-                      const list_int &actions);
+  // Points, condition and actions are taken by value: the loader moves them in.
+  znt_tpen_transition(int source, int target, int kind, std::vector<double> points,
+                      double label_x, double label_y, int priority, String condition,
+                      list_int actions);
 
   int mon_type_trans() const { return kind_; }
   int ma_priorite() const { return priority_; }
@@ -337,6 +339,9 @@ class znt_tpen_fichier {
   // Loader: install states and transitions in list order (idents = positions).
   void parse_etats(const std::list<znt_tpen_etat> &states);
   void parse_transitions(const std::list<znt_tpen_transition> &transitions);
+  // The same, taking the tables over whole (the loader's way: no copy).
+  void install_etats(std::vector<znt_tpen_etat> &&states);
+  void install_transitions(std::vector<znt_tpen_transition> &&transitions);
 
   String mon_nom_module() const { return module_name_; }
   int encapsulated() const { return encapsulated_; }
@@ -377,6 +382,9 @@ class znt_tpen_fichier {
   double largueur_max() const;
   double hauteur_max() const;
   // One value per component, in component order: the component frames.
+  // The four lists at once (one pass over the chart instead of four).
+  void SC_frames(std::vector<double> &xmin, std::vector<double> &ymin, std::vector<double> &xmax,
+                 std::vector<double> &ymax) const;
   std::vector<double> SC_xmin() const;
   std::vector<double> SC_xmax() const;
   std::vector<double> SC_ymin() const;

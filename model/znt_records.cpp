@@ -125,6 +125,7 @@ String znt_run_instance::renaming_signal(const String &signal) const {
 
 String znt_norm_genere_nom() {
   String name;
+  name.reserve(16);
   for (int i = 0; i < 16; ++i) {
     const long r = std::rand() % 32768;  // the classic 15-bit range, whatever RAND_MAX is
     name += static_cast<char>('A' + r * 26 / 32768);

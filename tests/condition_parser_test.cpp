@@ -179,4 +179,75 @@ TEST(ParserObject, KeepsPriorityAndExpressionOfTheLastParse) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "syntax error\n");
 }
 
+// Random expression trees, printed with random spellings of each operator,
+// random brackets and random runs of blanks between tokens, parse to the
+// function built from the tree with the manager's operations. The parser
+// reads its text through a moving position: this walks every token shape it
+// can meet.
+struct RandomText {
+  unsigned seed;
+  unsigned next(unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  }
+  String blanks() { return String(1 + next(3), ' '); }
+  String pick(std::initializer_list<const char *> spellings) {
+    const unsigned k = next(static_cast<unsigned>(spellings.size()));
+    return *(spellings.begin() + k);
+  }
+};
+
+bdd random_condition(bddpp_manager &m, RandomText &r, int depth, String &text) {
+  const unsigned kind = depth == 0 ? r.next(2) : r.next(7);
+  if (kind == 0) {
+    const char *names[] = {"a", "b", "c", "a.b", "And"};
+    const char *name = names[r.next(5)];
+    text += name;
+    return m.Bdd_var_by_name(name);
+  }
+  if (kind == 1) {
+    const bool one = r.next(2);
+    text += one ? "1" : "0";
+    return one ? m.Bdd_one() : m.Bdd_zero();
+  }
+  if (kind == 2) {
+    text += r.pick({"not", "NOT", "!", "~"}) + r.blanks();
+    return m.Bdd_not(random_condition(m, r, depth - 1, text));
+  }
+  const bool square = r.next(2);
+  text += square ? "[" : "(";
+  text += r.blanks();
+  const bdd left = random_condition(m, r, depth - 1, text);
+  text += r.blanks();
+  bdd result;
+  const unsigned op = kind - 3;
+  if (op == 0) text += r.pick({"and", "AND", ".", "&"});
+  if (op == 1) text += r.pick({"or", "OR", "+", "|"});
+  if (op == 2) text += r.pick({"xor", "XOR"});
+  if (op == 3) text += r.pick({"xnor", "XNOR"});
+  text += r.blanks();
+  const bdd right = random_condition(m, r, depth - 1, text);
+  if (op == 0) result = m.Bdd_and(left, right);
+  if (op == 1) result = m.Bdd_or(left, right);
+  if (op == 2) result = m.Bdd_xor(left, right);
+  if (op == 3) result = m.Bdd_xnor(left, right);
+  text += r.blanks();
+  text += square ? "]" : ")";
+  return result;
+}
+
+TEST(RandomConditions, ParseToTheFunctionOfTheirTree) {
+  bddpp_manager m;
+  for (const char *name : signal_names) m.New_var_last(name);
+  RandomText r{2024};
+  for (int i = 0; i < 500; ++i) {
+    String text = String(r.next(3), ' ');
+    const bdd expected = random_condition(m, r, 4, text);
+    int status = -1;
+    const bdd parsed = m.Parse_expression(text, status);
+    ASSERT_EQ(status, 0) << text;
+    EXPECT_TRUE(m.Bdd_equiv(parsed, expected)) << text;
+  }
+}
+
 }  // namespace

@@ -231,6 +231,47 @@ TEST(NextStringtoken, ReadsAWholeTextThroughItsOwnRest) {
   EXPECT_THAT(tokens, ::testing::ElementsAre("a", "+", "-1", "b"));
 }
 
+// Splitting at a position gives what splitting the rest would give, for
+// every case of the table and for random texts over the bytes that matter
+// (separators, '-', digits, dots, word bytes, Latin-1 letters, others).
+TEST(NextStringtokenAt, AgreesWithNextStringtokenOnTheRest) {
+  std::vector<String> texts;
+  for (const TokenCase &c : {TokenCase{"  ab_1.c+d", "", ""}, TokenCase{"-3.5x", "", ""},
+                             TokenCase{"   ", "", ""}, TokenCase{"", "", ""},
+                             TokenCase{"- 1", "", ""}, TokenCase{"\xE9t\xE9", "", ""}})
+    texts.push_back(c.text);
+  const char alphabet[] = {' ', ' ', '-', '1', '0', '.', ',', '@', '_', 'a', 'Z',
+                           '(', '&', '!', '\xE9', '\x8C', '\t', '~'};
+  unsigned seed = 7;
+  for (int i = 0; i < 400; ++i) {
+    String text;
+    seed = seed * 1103515245u + 12345u;
+    const int length = static_cast<int>(seed >> 16) % 24;
+    for (int k = 0; k < length; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      text += alphabet[(seed >> 16) % sizeof alphabet];
+    }
+    texts.push_back(text);
+  }
+  for (const String &text : texts) {
+    for (size_t from = 0; from <= text.size() + 1; ++from) {
+      String rest;
+      const String expected = next_Stringtoken(from <= text.size() ? text.substr(from) : "", ' ', rest);
+      size_t position = from;
+      EXPECT_EQ(next_Stringtoken_at(text, ' ', position), expected) << "'" << text << "' at " << from;
+      EXPECT_EQ(position, text.size() - rest.size()) << "'" << text << "' at " << from;
+    }
+    // Walking the whole text: the same tokens as chaining the rests.
+    String rest = text;
+    size_t position = 0;
+    while (!rest.empty()) {
+      const String token = next_Stringtoken(rest, ' ', rest);
+      EXPECT_EQ(next_Stringtoken_at(text, ' ', position), token) << "'" << text << "'";
+    }
+    EXPECT_EQ(position, text.size());
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Records
 

@@ -251,6 +251,28 @@ String next_Stringtoken(const String &text, char separator, String &rest) {
   return token;
 }
 
+String next_Stringtoken_at(const String &text, char separator, size_t &position) {
+  const size_t n = text.size();
+  if (position > n) position = n;
+  size_t start = position;
+  while (start < n && text[start] == separator) ++start;
+  if (start == n) {
+    // As next_Stringtoken: a rest of separators only yields its last byte.
+    String token = position < n ? String(1, text.back()) : String();
+    position = n;
+    return token;
+  }
+  size_t end = start + 1;
+  char c = text[start];
+  if (c == '-') {
+    while (end < n && text[end] != separator && (is_digit(text[end]) || text[end] == '.')) ++end;
+  } else if (est_lc(c)) {
+    while (end < n && text[end] != separator && est_lc(text[end])) ++end;
+  }
+  position = end;
+  return text.substr(start, end - start);
+}
+
 // ---------------------------------------------------------------------------
 // Records and paths
 

@@ -30,6 +30,10 @@ bool checkvarname_with_pre_underscore(const String &name);
 int find_token(const String &text, const String &token);
 bool contains_token(const String &text, const String &token);
 String next_Stringtoken(const String &text, char separator, String &rest);
+// The token next_Stringtoken would split off the text from position on;
+// position moves past it (to the end of text when nothing is left). Reading a
+// whole text this way costs its length, not its length squared.
+String next_Stringtoken_at(const String &text, char separator, std::size_t &position);
 String next_record(const String &text, char separator, String &rest);
 String last_record(const String &text, char separator, String &rest);
 String supress_filename_extension(const String &path);
