@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
@@ -18,20 +19,30 @@ namespace {
 
 String blanks(int count) { return String(static_cast<size_t>(std::max(count, 0)), ' '); }
 
-// About 340 MB of nodes: far beyond what the checks' conditions need, well
-// within this machine's memory.
-constexpr size_t kBuiltInBudget = size_t{1} << 23;
+// About 4 million nodes (some 250 MB with the tables): far beyond what the
+// conditions of one star need, a small share of a shared development machine.
+constexpr size_t kBuiltInBudget = size_t{1} << 22;
 // Address space reserved per manager (touched only as nodes are used), so a
 // budget can be raised later up to this size without moving any node.
 constexpr size_t kReserveFloor = size_t{1} << 24;
-constexpr size_t kFirstGcThreshold = size_t{1} << 16;
+constexpr size_t kFirstGcThreshold = size_t{1} << 18;
 constexpr size_t kFirstBuckets = size_t{1} << 12;
 constexpr size_t kFirstCache = size_t{1} << 12;
 constexpr size_t kMaxCache = size_t{1} << 22;
-constexpr long kBuiltInSopBound = 2000000;
+constexpr long kBuiltInSopBound = 1000000;
 constexpr uint32_t kFree = ~uint32_t{0};
 
-size_t default_budget = kBuiltInBudget;
+// ZENTIX_BDD_NODE_BUDGET, when it holds a positive number, replaces the
+// built-in budget (to try a chart against a smaller or larger one).
+size_t built_in_budget() {
+  const char *text = std::getenv("ZENTIX_BDD_NODE_BUDGET");
+  if (!text) return kBuiltInBudget;
+  char *end = nullptr;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  return end != text && *end == '\0' && value > 0 ? static_cast<size_t>(value) : kBuiltInBudget;
+}
+
+size_t default_budget = built_in_budget();
 
 }  // namespace
 
@@ -89,7 +100,7 @@ bdd::~bdd() {
 size_t bddpp_manager::Default_node_budget() { return default_budget; }
 
 void bddpp_manager::Set_default_node_budget(size_t nodes) {
-  default_budget = nodes ? nodes : kBuiltInBudget;
+  default_budget = nodes ? nodes : built_in_budget();
 }
 
 bddpp_manager::bddpp_manager(size_t budget)
@@ -115,6 +126,7 @@ bddpp_manager::bddpp_manager(size_t budget)
       and_cache(kFirstCache),
       sop_bound(kBuiltInSopBound),
       sop_steps(0),
+      sop_limit(LONG_MAX),
       sop_not_minimised(false) {
   if (budget == 0) budget = default_budget;
   budget = std::max<size_t>(budget, 2);
@@ -175,8 +187,8 @@ void bddpp_manager::Grow_table() {
     if (pool[i].var_index >= 0) Table_insert(i);
 }
 
-uint32_t bddpp_manager::New_node(int var, int else_link, uint32_t then_index,
-                                 uint32_t else_index) {
+uint32_t bddpp_manager::New_node(int var, int else_link, uint32_t then_index, uint32_t else_index,
+                                 bool beyond_budget) {
   if (table_count + 1 > buckets.size()) Grow_table();
   uint32_t index;
   if (free_head != kFree) {
@@ -184,7 +196,7 @@ uint32_t bddpp_manager::New_node(int var, int else_link, uint32_t then_index,
     free_head = pool[index].next;
     --free_count;
   } else {
-    if (pool_used >= node_budget) throw bdd_budget_exceeded();
+    if (pool_used >= (beyond_budget ? pool_reserved : node_budget)) throw bdd_budget_exceeded();
     index = static_cast<uint32_t>(pool_used++);
   }
   if (pool_used - free_count >= gc_threshold) gc_wanted = true;
@@ -243,12 +255,15 @@ void bddpp_manager::Collect_garbage() {
 template <class Op>
 bddpp_manager::edge bddpp_manager::Run(Op op) {
   if (gc_wanted) Collect_garbage();
+  const size_t before = Node_count();
   try {
     return op();
   } catch (const bdd_budget_exceeded &) {
-    // The operation's own partial results are dead now: reclaim and retry
-    // once from scratch.
+    // Reclaim everything dead, the operation's partial results included. A
+    // retry from scratch pays only when garbage older than the operation
+    // gave back a good share of the budget.
     Collect_garbage();
+    if (before < Node_count() + node_budget / 4) throw;
     return op();
   }
 }
@@ -266,7 +281,9 @@ bdd bddpp_manager::New_var_last(const String &name) {
   auto known = name_map.find(name);
   if (known != name_map.end()) return Make(1, var_nodes[known->second]);
   const int n = var_count;
-  const uint32_t index = New_node(n, -1, 0, 0);
+  // Declaring a variable never fails on the budget: the checks declare every
+  // signal before they analyse anything.
+  const uint32_t index = New_node(n, -1, 0, 0, true);
   var_names[n] = name;
   name_map[name] = n;
   var_nodes[n] = &pool[index];
@@ -479,8 +496,10 @@ bdd bddpp_manager::Bdd_xnor(const bdd &f, const bdd &g) { return Bdd_not(Bdd_xor
 // ---------------------------------------------------------------------------
 // Tests
 
+// Diagrams are canonical: same function, same handle.
 int bddpp_manager::Bdd_equiv(const bdd &f, const bdd &g) {
-  return Bdd_is_one_tautologic(Bdd_xnor(f, g));
+  if (!f.mon_node() || !g.mon_node()) return Bdd_is_one_tautologic(Bdd_xnor(f, g));
+  return f.mon_node() == g.mon_node() && f.mon_link() == g.mon_link() ? 1 : 0;
 }
 
 int bddpp_manager::Bdd_imply(const bdd &f, const bdd &g) {
@@ -668,9 +687,11 @@ bdd bddpp_manager::Bdd_satisfy(const bdd &f) {
 }
 
 bdd bddpp_manager::Literals_to_bdd(const std::vector<int> &values) {
+  // Built from the last position up, each literal lands above the cube so
+  // far and every conjunction takes one step.
   bdd cube = Bdd_one();
   const int count = std::min(static_cast<int>(values.size()), var_count);
-  for (int index = 0; index < count; ++index) {
+  for (int index = count - 1; index >= 0; --index) {
     if (values[index] == 1) cube = Bdd_and(cube, Bdd_var_by_index(index));
     if (values[index] == 0) cube = Bdd_and(cube, Bdd_not(Bdd_var_by_index(index)));
   }

@@ -30,6 +30,10 @@ class bdd_budget_exceeded : public std::runtime_error {
   bdd_budget_exceeded() : std::runtime_error("decision-diagram budget exceeded") {}
 };
 
+// Raised when even the unminimised sum of products of a function would take
+// too long to build (see bddpp_manager::Set_sop_bound).
+class bdd_sop_bound_exceeded : public bdd_budget_exceeded {};
+
 // One slot of a manager's node pool. Nodes are created and reclaimed by their
 // manager only; a slot whose var_index is -2 is free.
 class bdd_node {
@@ -97,7 +101,9 @@ class bddpp_manager {
   // nodes are reclaimed, throws bdd_budget_exceeded. The default budget is
   // taken by managers created afterwards (the checks create their own).
   static size_t Default_node_budget();
-  static void Set_default_node_budget(size_t nodes);  // 0 restores the built-in one
+  // 0 restores the built-in one: ZENTIX_BDD_NODE_BUDGET from the environment
+  // when it holds a positive number, else about 8 million nodes.
+  static void Set_default_node_budget(size_t nodes);
   // Sets this manager's budget, within what it reserved at creation.
   void Set_node_budget(size_t nodes);
   size_t Node_budget() const { return node_budget; }
@@ -223,7 +229,8 @@ class bddpp_manager {
   edge And_rec(edge f, edge g);
   // The node for "if var then t else e", any complement moved onto the edge.
   edge Make_node(int var, edge t, edge e);
-  uint32_t New_node(int var, int else_link, uint32_t then_index, uint32_t else_index);
+  uint32_t New_node(int var, int else_link, uint32_t then_index, uint32_t else_index,
+                    bool beyond_budget = false);
   static size_t Hash3(uint64_t a, uint64_t b, uint64_t c);
   void Table_insert(uint32_t index);
   void Grow_table();
@@ -246,8 +253,9 @@ class bddpp_manager {
   String Product_text(const bdd &cube, const String &and_separator, const String &not_prefix,
                       const String &not_suffix, const String &name_prefix,
                       const String &name_suffix);
-  // One step of sum-of-products work; throws sop_bound_reached past the bound.
-  void Sop_step();
+  // Counts sum-of-products work; past the limit, throws
+  // bdd_sop_bound_exceeded.
+  void Sop_work(long units);
 
   int var_count;
   int var_capacity;
@@ -278,27 +286,23 @@ class bddpp_manager {
   // Sums of products.
   long sop_bound;
   long sop_steps;
+  long sop_limit;
   bool sop_not_minimised;
 };
 
 // Ternary tree of cofactors of one function: then, else and consensus
 // (then and else) subtrees. Walking it lists the function's prime implicants.
+// The subtrees are computed as the walk reaches them and dropped after, so
+// the walk holds one path of the tree at a time.
 class Tdd {
  public:
   Tdd(bddpp_manager *manager, const bdd &f);
-  ~Tdd();
   Tdd(const Tdd &) = delete;
   Tdd &operator=(const Tdd &) = delete;
 
   void Bdd_prime_implicants(bdd_list &primes);
 
  private:
-  // Walks the tree; cube is the literal array of the path so far.
-  void Collect(std::vector<int> &cube, std::list<std::vector<int>> &found) const;
-
   bddpp_manager *manager_;
   bdd function_;
-  Tdd *then_tree_;
-  Tdd *else_tree_;
-  Tdd *consensus_tree_;
 };
