@@ -25,7 +25,7 @@ constexpr size_t kBuiltInBudget = size_t{1} << 22;
 // Address space reserved per manager (touched only as nodes are used), so a
 // budget can be raised later up to this size without moving any node.
 constexpr size_t kReserveFloor = size_t{1} << 24;
-constexpr size_t kFirstGcThreshold = size_t{1} << 18;
+constexpr size_t kFirstGcThreshold = size_t{1} << 16;
 constexpr size_t kFirstBuckets = size_t{1} << 12;
 constexpr size_t kFirstCache = size_t{1} << 12;
 constexpr size_t kMaxCache = size_t{1} << 22;
@@ -173,12 +173,12 @@ void bddpp_manager::Table_insert(uint32_t index) {
   buckets[h] = index;
 }
 
-// Doubles the bucket array once it holds as many nodes as buckets, and lets
-// the computed table follow at half that size. Allocates before changing
+// Doubles the bucket array once it holds half as many nodes as buckets, and
+// lets the computed table follow at a quarter of that size. Allocates before changing
 // anything, so a failed allocation leaves the tables as they were.
 void bddpp_manager::Grow_table() {
   std::vector<uint32_t> bigger(buckets.size() * 2, 0);
-  const size_t cache_size = std::min(kMaxCache, bigger.size() / 2);
+  const size_t cache_size = std::min(kMaxCache, bigger.size() / 4);
   std::vector<cache_entry> cache;
   if (cache_size > and_cache.size()) cache.resize(cache_size);
   buckets.swap(bigger);
@@ -189,7 +189,7 @@ void bddpp_manager::Grow_table() {
 
 uint32_t bddpp_manager::New_node(int var, int else_link, uint32_t then_index, uint32_t else_index,
                                  bool beyond_budget) {
-  if (table_count + 1 > buckets.size()) Grow_table();
+  if (2 * (table_count + 1) > buckets.size()) Grow_table();
   uint32_t index;
   if (free_head != kFree) {
     index = free_head;
