@@ -187,12 +187,23 @@ void bddpp_manager::Bdd_sop(const bdd &f, bdd_list &cover, int method) {
   } else if (method == 2) {
     // Minimising is bounded; past the bound the expanded path cover is
     // printed instead (correct, possibly longer), itself under a wider bound.
+    // The method 1 cover, a step of method 2, comes first so that a fallback
+    // reuses it; the work counted is the same in either order.
     sop_steps = 0;
     sop_limit = sop_bound;
+    bdd_list path_cover;
+    bool have_path_cover = false;
     try {
-      Bdd_sop_2(f, cover);
+      Bdd_sop_1(f, path_cover);
+      have_path_cover = true;
+      Bdd_sop_2_given(f, path_cover, cover);
     } catch (const bdd_sop_bound_exceeded &) {
       sop_not_minimised = true;
+      if (have_path_cover) {
+        cover = path_cover;
+        sop_limit = LONG_MAX;
+        return;
+      }
       sop_steps = 0;
       sop_limit = sop_bound > LONG_MAX / 8 ? LONG_MAX : sop_bound * 8;
       try {
@@ -297,6 +308,13 @@ void bddpp_manager::Bdd_essential_implicants(const bdd &f, bdd_list &essentials,
 // then any prime that still adds something; the expanded path cover wins
 // when it is strictly shorter.
 void bddpp_manager::Bdd_sop_2(const bdd &f, bdd_list &cover) {
+  bdd_list shorter;
+  Bdd_sop_1(f, shorter);
+  Bdd_sop_2_given(f, shorter, cover);
+}
+
+// Method 2 with the method 1 cover of f already computed.
+void bddpp_manager::Bdd_sop_2_given(const bdd &f, const bdd_list &shorter, bdd_list &cover) {
   cover.clear();
   bdd_list essentials, others;
   Bdd_essential_implicants(f, essentials, others);
@@ -329,8 +347,6 @@ void bddpp_manager::Bdd_sop_2(const bdd &f, bdd_list &cover) {
       }
     }
   }
-  bdd_list shorter;
-  Bdd_sop_1(f, shorter);
   if (shorter.size() < cover.size()) cover = shorter;
 }
 

@@ -253,6 +253,7 @@ class bddpp_manager {
   String Product_text(const bdd &cube, const String &and_separator, const String &not_prefix,
                       const String &not_suffix, const String &name_prefix,
                       const String &name_suffix);
+  void Bdd_sop_2_given(const bdd &f, const bdd_list &shorter, bdd_list &cover);
   // Counts sum-of-products work; past the limit, throws
   // bdd_sop_bound_exceeded.
   void Sop_work(long units);
