@@ -122,6 +122,11 @@ int znt_tpen_fichier::test_determinisme(String &report) const {
     String star_report;
     try {
       if (!check_star(m, states_[s], outgoing[s], automaton, status, star_report)) result = 0;
+    } catch (const bdd_sop_bound_exceeded &) {
+      star_report += header(states_[s]) +
+                     "  conditions too complex to analyse within the budget: a sum of products "
+                     "too large to print\n";
+      result = 0;
     } catch (const bdd_budget_exceeded &) {
       star_report += header(states_[s]) +
                      "  conditions too complex to analyse within the budget of " +
