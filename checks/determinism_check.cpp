@@ -2,7 +2,6 @@
 // for any combination of signals (taking priorities into account) and, in the
 // two automaton models, at least one must.
 #include <algorithm>
-#include <climits>
 #include <new>
 #include <vector>
 
@@ -11,8 +10,8 @@
 
 namespace {
 
-// The conditions kept for one star, with their priorities.
-// Priorities are widened so that "Default" still ranks below INT_MAX.
+// The conditions kept for one star, with their priorities, widened so that
+// "Default" still ranks below the largest int.
 struct star_conditions {
   std::vector<bdd> conditions;
   std::vector<long long> priorities;
