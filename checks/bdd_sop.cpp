@@ -1,6 +1,11 @@
 // Sums of products: covers built from prime implicants and their printing.
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "checks/bddpp.h"
@@ -28,15 +33,88 @@ class others_disjunction {
   std::vector<bdd> after_;
 };
 
-// Cubes are handled as literal arrays here (2 absent, 1 positive, 0
-// negative): for cubes, "e implies c" is "every literal of c is in e", which
-// spares a diagram operation per comparison.
-using literal_array = std::vector<int>;
+// Work units of the sum-of-products bound: a diagram operation or a node of
+// the implicant tree costs kStep, a comparison of two cubes one unit.
+constexpr long kStep = 32;
 
-bool cube_implies(const literal_array &e, const literal_array &c) {
-  for (size_t i = 0; i < c.size(); ++i)
-    if (c[i] != 2 && e[i] != c[i]) return false;
+// Cubes of the implicant walk as bit sets, by order position: the positive
+// literals in the first `words` words, the negative ones in the next. For
+// cubes, "e implies c" is "every literal of c is in e".
+using cube_bits = std::vector<uint64_t>;
+
+bool cube_implies(const cube_bits &e, const cube_bits &c) {
+  for (size_t w = 0; w < c.size(); ++w)
+    if (c[w] & ~e[w]) return false;
   return true;
+}
+
+struct cube_hash {
+  size_t operator()(const cube_bits &c) const {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (uint64_t w : c) h = (h ^ w) * 0x100000001B3ull + (h >> 31);
+    return static_cast<size_t>(h);
+  }
+};
+
+// The implicants found so far, in list order, with an index by content. No
+// entry implies a later one, so an entry equal to a new cube is the first
+// entry implying it: the index answers that case without a scan.
+class implicant_collector {
+ public:
+  explicit implicant_collector(std::function<void(long)> work) : work_(std::move(work)) {}
+
+  // Replaces the first entry implying the cube by the cube, or appends it.
+  void insert(const cube_bits &cube) {
+    if (index_.count(cube)) return;
+    work_(static_cast<long>(entries_.size()));
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (cube_implies(entries_[i], cube)) {
+        index_.erase(entries_[i]);
+        entries_[i] = cube;
+        index_.emplace(cube, i);
+        return;
+      }
+    }
+    index_.emplace(cube, entries_.size());
+    entries_.push_back(cube);
+  }
+
+  // The entries no earlier entry is implied by, in order.
+  std::vector<const cube_bits *> maximal() const {
+    std::vector<bool> removed(entries_.size(), false);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (removed[i]) continue;
+      work_(static_cast<long>(entries_.size() - i));
+      for (size_t j = i + 1; j < entries_.size(); ++j)
+        if (!removed[j] && cube_implies(entries_[j], entries_[i])) removed[j] = true;
+    }
+    std::vector<const cube_bits *> kept;
+    for (size_t i = 0; i < entries_.size(); ++i)
+      if (!removed[i]) kept.push_back(&entries_[i]);
+    return kept;
+  }
+
+ private:
+  std::function<void(long)> work_;
+  std::vector<cube_bits> entries_;
+  std::unordered_map<cube_bits, size_t, cube_hash> index_;
+};
+
+// Whether the cube given by its literal array implies link times the function
+// of n: every path of n the cube allows ends in true. Nodes found true are
+// remembered (by address, plus one when complemented).
+bool cube_implies_function(const bddpp_manager &m, const std::vector<int> &literals, int link,
+                           const bdd_node *n, std::unordered_set<uintptr_t> &true_below) {
+  if (n->is_constant()) return link == 1;
+  const uintptr_t key = reinterpret_cast<uintptr_t>(n) | (link == -1 ? 1u : 0u);
+  if (true_below.count(key)) return true;
+  const int value = literals[static_cast<size_t>(m.Var_position(n->var_index))];
+  const int else_link = link * n->else_link_type;
+  const bool holds =
+      (value == 0 || cube_implies_function(m, literals, link, n->then_node, true_below)) &&
+      (value == 1 || cube_implies_function(m, literals, else_link, n->else_node, true_below));
+  if (holds) true_below.insert(key);
+  return holds;
 }
 
 }  // namespace
@@ -103,12 +181,48 @@ void bddpp_manager::Bdd_sop(const bdd &f, bdd_list &cover, int method) {
               << " found: " << static_cast<const void *>(f.mon_manager()) << " ..." << std::endl;
     std::exit(1);
   }
-  if (method == 1)
+  sop_not_minimised = false;
+  if (method == 1) {
     Bdd_sop_1(f, cover);
-  else if (method == 2)
-    Bdd_sop_2(f, cover);
-  else
+  } else if (method == 2) {
+    // Minimising is bounded; past the bound the expanded path cover is
+    // printed instead (correct, possibly longer), itself under a wider bound.
+    // The method 1 cover, a step of method 2, comes first so that a fallback
+    // reuses it; the work counted is the same in either order.
+    sop_steps = 0;
+    sop_limit = sop_bound;
+    bdd_list path_cover;
+    bool have_path_cover = false;
+    try {
+      Bdd_sop_1(f, path_cover);
+      have_path_cover = true;
+      Bdd_sop_2_given(f, path_cover, cover);
+    } catch (const bdd_sop_bound_exceeded &) {
+      sop_not_minimised = true;
+      if (have_path_cover) {
+        cover = path_cover;
+        sop_limit = LONG_MAX;
+        return;
+      }
+      sop_steps = 0;
+      sop_limit = sop_bound > LONG_MAX / 8 ? LONG_MAX : sop_bound * 8;
+      try {
+        Bdd_sop_1(f, cover);
+      } catch (...) {
+        sop_limit = LONG_MAX;
+        throw;
+      }
+    }
+    sop_limit = LONG_MAX;
+  } else {
     Bdd_sop_0(f, cover);
+  }
+}
+
+void bddpp_manager::Sop_work(long units) {
+  if (sop_limit == LONG_MAX) return;
+  sop_steps += units;
+  if (sop_steps > sop_limit) throw bdd_sop_bound_exceeded();
 }
 
 // Disjoint paths to true, then-branches first.
@@ -119,6 +233,7 @@ void bddpp_manager::Bdd_sop_0(const bdd &f, bdd_list &cover) {
     return;
   }
   for (bdd r = f; !Bdd_is_zero_tautologic(r);) {
+    Sop_work(kStep);
     const bdd c = Bdd_satisfy(r);
     cover.push_back(c);
     r = Bdd_and(r, Bdd_not(c));
@@ -135,20 +250,29 @@ void bddpp_manager::Bdd_sop_1(const bdd &f, bdd_list &cover) {
   }
   bdd_list paths, work;
   Bdd_sop_0(f, paths);
-  std::vector<int> present;
+  // Path cubes are never constant here; a cube with a literal dropped is
+  // kept while it implies f (which is "f reduced by it is true"). The cube
+  // implies f already, so the wider one does exactly when the cube with that
+  // literal flipped does.
+  std::vector<int> literals;
+  std::unordered_set<uintptr_t> true_below;
   for (const bdd &path : paths) {
-    bdd current = path;
-    Present_variables(path, present);
+    Bdd_to_literals(path, literals);
     for (int index = 0; index < var_count; ++index) {
-      if (!present[index]) continue;
-      const bdd d = Bdd_exist(current, Bdd_var_by_index(index));
-      if (Bdd_is_one_tautologic(Bdd_reduce(f, d))) current = d;
+      if (literals[index] == 2) continue;
+      Sop_work(kStep);
+      literals[index] = 1 - literals[index];
+      true_below.clear();
+      const bool wider =
+          cube_implies_function(*this, literals, f.mon_link(), f.mon_node(), true_below);
+      literals[index] = wider ? 2 : 1 - literals[index];
     }
-    work.push_back(current);
+    work.push_back(Literals_to_bdd(literals));
   }
   others_disjunction others(*this, work);
   size_t i = 0;
   for (bdd &entry : work) {
+    Sop_work(kStep);
     if (Bdd_equiv(others.at(i++), f)) entry = Bdd_zero();
     others.passed(entry);
   }
@@ -174,6 +298,7 @@ void bddpp_manager::Bdd_essential_implicants(const bdd &f, bdd_list &essentials,
   others_disjunction rest(*this, primes);
   size_t i = 0;
   for (const bdd &p : primes) {
+    Sop_work(kStep);
     (Bdd_equiv(rest.at(i++), f) ? others : essentials).push_back(p);
     rest.passed(p);
   }
@@ -183,6 +308,13 @@ void bddpp_manager::Bdd_essential_implicants(const bdd &f, bdd_list &essentials,
 // then any prime that still adds something; the expanded path cover wins
 // when it is strictly shorter.
 void bddpp_manager::Bdd_sop_2(const bdd &f, bdd_list &cover) {
+  bdd_list shorter;
+  Bdd_sop_1(f, shorter);
+  Bdd_sop_2_given(f, shorter, cover);
+}
+
+// Method 2 with the method 1 cover of f already computed.
+void bddpp_manager::Bdd_sop_2_given(const bdd &f, const bdd_list &shorter, bdd_list &cover) {
   cover.clear();
   bdd_list essentials, others;
   Bdd_essential_implicants(f, essentials, others);
@@ -195,6 +327,7 @@ void bddpp_manager::Bdd_sop_2(const bdd &f, bdd_list &cover) {
   while (added && !Bdd_equiv(c, f)) {
     added = false;
     for (const bdd &p : others) {
+      Sop_work(kStep);
       if (Bdds_excl(c, p)) {
         cover.push_back(p);
         c = Bdd_or(c, p);
@@ -205,6 +338,7 @@ void bddpp_manager::Bdd_sop_2(const bdd &f, bdd_list &cover) {
   }
   if (!Bdd_equiv(c, f)) {
     for (const bdd &p : others) {
+      Sop_work(kStep);
       if (Bdd_equiv(c, f)) break;
       const bdd wider = Bdd_or(c, p);
       if (wider != c) {
@@ -213,73 +347,55 @@ void bddpp_manager::Bdd_sop_2(const bdd &f, bdd_list &cover) {
       }
     }
   }
-  bdd_list shorter;
-  Bdd_sop_1(f, shorter);
   if (shorter.size() < cover.size()) cover = shorter;
 }
 
 // ---------------------------------------------------------------------------
 // Ternary cofactor tree
 
-Tdd::Tdd(bddpp_manager *manager, const bdd &f)
-    : manager_(manager),
-      function_(f),
-      then_tree_(nullptr),
-      else_tree_(nullptr),
-      consensus_tree_(nullptr) {
-  if (f.mon_node()->is_constant()) return;
-  const bdd t = manager->Bdd_then(f), e = manager->Bdd_else(f);
-  function_ = manager->Bdd_if(f);
-  then_tree_ = new Tdd(manager, t);
-  else_tree_ = new Tdd(manager, e);
-  consensus_tree_ = new Tdd(manager, manager->Bdd_and(t, e));
-}
+Tdd::Tdd(bddpp_manager *manager, const bdd &f) : manager_(manager), function_(f) {}
 
-Tdd::~Tdd() {
-  delete then_tree_;
-  delete else_tree_;
-  delete consensus_tree_;
-}
+namespace {
 
-// Inserts every cube that reaches a true leaf. An entry implying the new cube
-// gives way to it; the list never holds an entry implying a later one.
-void Tdd::Collect(std::vector<int> &cube, std::list<std::vector<int>> &found) const {
-  bddpp_manager &m = *manager_;
-  if (!then_tree_) {
-    if (m.Bdd_is_zero_tautologic(function_)) return;
-    for (literal_array &entry : found) {
-      if (cube_implies(entry, cube)) {
-        entry = cube;
-        return;
-      }
-    }
-    found.push_back(cube);
+// Walks the tree of g depth first (then, else, consensus), with the cube of
+// the path so far, and hands every cube reaching a true leaf to the collector.
+void walk_tree(bddpp_manager &m, const bdd &g, cube_bits &cube, size_t words,
+               implicant_collector &found, const std::function<void(long)> &work) {
+  work(kStep);
+  if (g.mon_node()->is_constant()) {
+    if (m.Bdd_is_one_tautologic(g)) found.insert(cube);
     return;
   }
-  const int index = m.Var_position(function_.mon_node()->var_index);
-  cube[index] = 1;
-  then_tree_->Collect(cube, found);
-  cube[index] = 0;
-  else_tree_->Collect(cube, found);
-  cube[index] = 2;
-  consensus_tree_->Collect(cube, found);
+  const size_t index = static_cast<size_t>(m.Var_position(g.mon_node()->var_index));
+  const uint64_t bit = uint64_t{1} << (index % 64);
+  uint64_t &positive = cube[index / 64], &negative = cube[words + index / 64];
+  const bdd t = m.Bdd_then(g), e = m.Bdd_else(g);
+  positive |= bit;
+  walk_tree(m, t, cube, words, found, work);
+  positive &= ~bit;
+  negative |= bit;
+  walk_tree(m, e, cube, words, found, work);
+  negative &= ~bit;
+  walk_tree(m, m.Bdd_and(t, e), cube, words, found, work);
 }
+
+}  // namespace
 
 void Tdd::Bdd_prime_implicants(bdd_list &primes) {
   bddpp_manager &m = *manager_;
-  std::list<literal_array> found;
-  literal_array cube(static_cast<size_t>(m.Var_count()), 2);
-  Collect(cube, found);
-  std::vector<bool> removed(found.size(), false);
-  size_t i = 0;
-  for (auto it = found.begin(); it != found.end(); ++it, ++i) {
-    if (removed[i]) continue;
-    size_t j = i + 1;
-    for (auto later = std::next(it); later != found.end(); ++later, ++j)
-      if (!removed[j] && cube_implies(*later, *it)) removed[j] = true;
-  }
+  const size_t count = static_cast<size_t>(m.Var_count());
+  const size_t words = (count + 63) / 64;
+  const std::function<void(long)> work = [&m](long units) { m.Sop_work(units); };
+  implicant_collector found(work);
+  cube_bits cube(2 * words, 0);
+  walk_tree(m, function_, cube, words, found, work);
   primes.clear();
-  i = 0;
-  for (const literal_array &c : found)
-    if (!removed[i++]) primes.push_back(m.Literals_to_bdd(c));
+  std::vector<int> literals(count);
+  for (const cube_bits *c : found.maximal()) {
+    for (size_t i = 0; i < count; ++i) {
+      const uint64_t bit = uint64_t{1} << (i % 64);
+      literals[i] = ((*c)[i / 64] & bit) ? 1 : ((*c)[words + i / 64] & bit) ? 0 : 2;
+    }
+    primes.push_back(m.Literals_to_bdd(literals));
+  }
 }

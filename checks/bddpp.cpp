@@ -1,9 +1,14 @@
 #include "checks/bddpp.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
-#include <functional>
 #include <iostream>
+#include <iterator>
+#include <new>
+#include <tuple>
 
 namespace {
 
@@ -14,51 +19,43 @@ namespace {
 
 String blanks(int count) { return String(static_cast<size_t>(std::max(count, 0)), ' '); }
 
+// About 4 million nodes (some 250 MB with the tables): far beyond what the
+// conditions of one star need, a small share of a shared development machine.
+constexpr size_t kBuiltInBudget = size_t{1} << 22;
+// Address space reserved per manager (touched only as nodes are used), so a
+// budget can be raised later up to this size without moving any node.
+constexpr size_t kReserveFloor = size_t{1} << 24;
+constexpr size_t kFirstGcThreshold = size_t{1} << 16;
+constexpr size_t kFirstBuckets = size_t{1} << 12;
+constexpr size_t kFirstCache = size_t{1} << 12;
+constexpr size_t kMaxCache = size_t{1} << 22;
+constexpr long kBuiltInSopBound = 1000000;
+constexpr uint32_t kFree = ~uint32_t{0};
+
+// ZENTIX_BDD_NODE_BUDGET, when it holds a positive number, replaces the
+// built-in budget (to try a chart against a smaller or larger one).
+size_t built_in_budget() {
+  const char *text = std::getenv("ZENTIX_BDD_NODE_BUDGET");
+  if (!text) return kBuiltInBudget;
+  char *end = nullptr;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  return end != text && *end == '\0' && value > 0 ? static_cast<size_t>(value) : kBuiltInBudget;
+}
+
+size_t default_budget = built_in_budget();
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Nodes and handles
 
-bdd_node::bdd_node(bddpp_manager *owner)
-    : manager(owner),
-      signature(-1),
-      var_index(-1),
-      mark_number(0),
-      global_id(1),
-      visited(0),
-      ref_count(1),
-      else_link_type(1),
-      then_node(nullptr),
-      else_node(nullptr) {}
-
-bdd_node::bdd_node(bddpp_manager *owner, int id, int var, int else_link, bdd_node *then_child,
-                   bdd_node *else_child)
-    : manager(owner),
-      signature(0),
-      var_index(var),
-      mark_number(0),
-      global_id(id),
-      visited(0),
-      ref_count(0),
-      else_link_type(else_link),
-      then_node(then_child),
-      else_node(else_child) {
-  support = then_child->support;
-  support.insert(else_child->support.begin(), else_child->support.end());
-  support.insert(var);
-  signature = bdd_node_signature(var, else_link, then_child, else_child);
-  ++then_child->ref_count;
-  ++else_child->ref_count;
-  owner->Enter_node(this);
-}
-
-bdd_node::~bdd_node() {
-  if (then_node) --then_node->ref_count;
-  if (else_node) --else_node->ref_count;
-}
-
 bool bdd_node::is_variable() const {
   return then_node && then_node->is_constant() && else_node->is_constant();
+}
+
+int64_t bdd_node::signature() const {
+  if (is_constant()) return -1;
+  return bdd_node_signature(var_index, else_link_type, then_node, else_node);
 }
 
 int64_t bdd_node_signature(int var, int link, const bdd_node *then_child,
@@ -98,15 +95,15 @@ bdd::~bdd() {
 }
 
 // ---------------------------------------------------------------------------
-// Manager and variables
+// Manager, pool and tables
 
-size_t bddpp_manager::op_key_hash::operator()(const op_key &k) const {
-  size_t h = std::hash<const void *>()(k.f);
-  h = h * 31 + std::hash<const void *>()(k.g);
-  return h * 4 + static_cast<size_t>((k.a > 0 ? 2 : 0) | (k.b > 0 ? 1 : 0));
+size_t bddpp_manager::Default_node_budget() { return default_budget; }
+
+void bddpp_manager::Set_default_node_budget(size_t nodes) {
+  default_budget = nodes ? nodes : built_in_budget();
 }
 
-bddpp_manager::bddpp_manager()
+bddpp_manager::bddpp_manager(size_t budget)
     : var_count(0),
       var_capacity(16),
       next_global_id(2),
@@ -115,18 +112,160 @@ bddpp_manager::bddpp_manager()
       id_to_index(16, -1),
       index_to_id(16, -1),
       gc_calls(0),
-      one_node(new bdd_node(this)) {}
+      one_node(nullptr),
+      pool(nullptr),
+      pool_reserved(0),
+      pool_used(0),
+      free_head(kFree),
+      free_count(0),
+      node_budget(0),
+      gc_threshold(kFirstGcThreshold),
+      gc_wanted(false),
+      buckets(kFirstBuckets, 0),
+      table_count(0),
+      and_cache(kFirstCache),
+      sop_bound(kBuiltInSopBound),
+      sop_steps(0),
+      sop_limit(LONG_MAX),
+      sop_not_minimised(false) {
+  if (budget == 0) budget = default_budget;
+  budget = std::max<size_t>(budget, 2);
+  // Reserve address space only; pages are touched as slots are handed out.
+  // Should the system refuse the reservation, ask for less.
+  for (size_t want = std::max(budget, kReserveFloor); want >= 2 && !pool; want /= 2) {
+    void *p = mmap(nullptr, want * sizeof(bdd_node), PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p != MAP_FAILED) {
+      pool = static_cast<bdd_node *>(p);
+      pool_reserved = want;
+    }
+  }
+  if (!pool) throw std::bad_alloc();
+  node_budget = std::min(budget, pool_reserved);
+  one_node = new (&pool[0]) bdd_node();
+  one_node->global_id = 1;
+  one_node->ref_count = 1;
+  pool_used = 1;
+}
 
-bddpp_manager::~bddpp_manager() {
-  // Parents are created after their children: delete in decreasing id order so
-  // that every node still finds its children when it releases them.
-  std::vector<bdd_node *> nodes;
-  nodes.reserve(unique_map.size());
-  for (const auto &entry : unique_map) nodes.push_back(entry.second);
-  std::sort(nodes.begin(), nodes.end(),
-            [](const bdd_node *x, const bdd_node *y) { return x->global_id > y->global_id; });
-  for (bdd_node *n : nodes) delete n;
-  delete one_node;
+bddpp_manager::~bddpp_manager() { munmap(pool, pool_reserved * sizeof(bdd_node)); }
+
+void bddpp_manager::Set_node_budget(size_t nodes) {
+  node_budget = std::max<size_t>(std::min(nodes ? nodes : default_budget, pool_reserved), 2);
+}
+
+void bddpp_manager::Set_sop_bound(long steps) { sop_bound = steps > 0 ? steps : kBuiltInSopBound; }
+
+size_t bddpp_manager::Hash3(uint64_t a, uint64_t b, uint64_t c) {
+  uint64_t h = a * 0x9E3779B97F4A7C15ull;
+  h ^= b + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+  h ^= c * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+void bddpp_manager::Table_insert(uint32_t index) {
+  bdd_node &n = pool[index];
+  const size_t h = Hash3(static_cast<uint64_t>(n.var_index) << 1 | (n.else_link_type == 1),
+                         static_cast<uint64_t>(n.then_node - pool),
+                         static_cast<uint64_t>(n.else_node - pool)) &
+                   (buckets.size() - 1);
+  n.next = buckets[h];
+  buckets[h] = index;
+}
+
+// Doubles the bucket array once it holds half as many nodes as buckets, and
+// lets the computed table follow at a quarter of that size. Allocates before changing
+// anything, so a failed allocation leaves the tables as they were.
+void bddpp_manager::Grow_table() {
+  std::vector<uint32_t> bigger(buckets.size() * 2, 0);
+  const size_t cache_size = std::min(kMaxCache, bigger.size() / 4);
+  std::vector<cache_entry> cache;
+  if (cache_size > and_cache.size()) cache.resize(cache_size);
+  buckets.swap(bigger);
+  if (!cache.empty()) and_cache.swap(cache);
+  for (uint32_t i = 1; i < pool_used; ++i)
+    if (pool[i].var_index >= 0) Table_insert(i);
+}
+
+uint32_t bddpp_manager::New_node(int var, int else_link, uint32_t then_index, uint32_t else_index,
+                                 bool beyond_budget) {
+  if (2 * (table_count + 1) > buckets.size()) Grow_table();
+  uint32_t index;
+  if (free_head != kFree) {
+    index = free_head;
+    free_head = pool[index].next;
+    --free_count;
+  } else {
+    if (pool_used >= (beyond_budget ? pool_reserved : node_budget)) throw bdd_budget_exceeded();
+    index = static_cast<uint32_t>(pool_used++);
+  }
+  if (pool_used - free_count >= gc_threshold) gc_wanted = true;
+  bdd_node *n = new (&pool[index]) bdd_node();
+  n->var_index = var;
+  n->global_id = next_global_id++;
+  n->else_link_type = static_cast<int16_t>(else_link);
+  n->then_node = &pool[then_index];
+  n->else_node = &pool[else_index];
+  ++n->then_node->ref_count;
+  ++n->else_node->ref_count;
+  Table_insert(index);
+  ++table_count;
+  return index;
+}
+
+// Frees every dead node (no handle, no parent), children before they are
+// looked at when their last parent goes; variables stay.
+void bddpp_manager::Sweep() {
+  std::vector<uint32_t> stack;
+  for (uint32_t i = 1; i < pool_used; ++i) {
+    if (pool[i].var_index < 0 || pool[i].ref_count != 0 || pool[i].is_variable()) continue;
+    stack.push_back(i);
+    while (!stack.empty()) {
+      bdd_node &n = pool[stack.back()];
+      const uint32_t self = stack.back();
+      stack.pop_back();
+      for (bdd_node *c : {n.then_node, n.else_node}) {
+        if (c->is_constant()) continue;
+        if (--c->ref_count == 0 && !c->is_variable())
+          stack.push_back(static_cast<uint32_t>(c - pool));
+      }
+      n = bdd_node();
+      n.var_index = -2;
+      n.next = free_head;
+      free_head = self;
+      ++free_count;
+      --table_count;
+    }
+  }
+}
+
+void bddpp_manager::Collect_garbage() {
+  Sweep();
+  std::fill(buckets.begin(), buckets.end(), 0);
+  for (uint32_t i = 1; i < pool_used; ++i)
+    if (pool[i].var_index >= 0) Table_insert(i);
+  // Cached results may name freed slots.
+  std::fill(and_cache.begin(), and_cache.end(), cache_entry());
+  ++gc_calls;
+  gc_wanted = false;
+  // Keep reclaiming about when the live nodes have doubled again.
+  gc_threshold = std::max(gc_threshold, 2 * Node_count());
+}
+
+template <class Op>
+bddpp_manager::edge bddpp_manager::Run(Op op) {
+  if (gc_wanted) Collect_garbage();
+  const size_t before = Node_count();
+  try {
+    return op();
+  } catch (const bdd_budget_exceeded &) {
+    // Reclaim everything dead, the operation's partial results included. A
+    // retry from scratch pays only when garbage older than the operation
+    // gave back a good share of the budget.
+    Collect_garbage();
+    if (before < Node_count() + node_budget / 4) throw;
+    return op();
+  }
 }
 
 void bddpp_manager::Grow_var_tables() {
@@ -137,22 +276,19 @@ void bddpp_manager::Grow_var_tables() {
   index_to_id.resize(var_capacity, -1);
 }
 
-void bddpp_manager::Enter_node(bdd_node *n) {
-  unique_map[unique_key(n->var_index, n->then_node->global_id, n->else_node->global_id,
-                        n->else_link_type)] = n;
-}
-
 bdd bddpp_manager::New_var_last(const String &name) {
   if (var_count == var_capacity) Grow_var_tables();
   auto known = name_map.find(name);
   if (known != name_map.end()) return Make(1, var_nodes[known->second]);
   const int n = var_count;
+  // Declaring a variable never fails on the budget: the checks declare every
+  // signal before they analyse anything.
+  const uint32_t index = New_node(n, -1, 0, 0, true);
   var_names[n] = name;
   name_map[name] = n;
-  var_nodes[n] = new bdd_node(this, next_global_id, n, -1, one_node, one_node);
+  var_nodes[n] = &pool[index];
   id_to_index[n] = n;
   index_to_id[n] = n;
-  ++next_global_id;
   ++var_count;
   return Make(1, var_nodes[n]);
 }
@@ -194,6 +330,23 @@ String bddpp_manager::Var_name(int id) const {
 // ---------------------------------------------------------------------------
 // Node lookup and connectives
 
+bddpp_manager::edge bddpp_manager::Make_node(int var, edge t, edge e) {
+  // Then edges are never complemented: complement both and the result.
+  if (t & 1) return Make_node(var, t ^ 1, e ^ 1) ^ 1;
+  if (t == kOne && e == kZero) return Edge(1, var_nodes[var]);
+  const int else_link = (e & 1) ? -1 : 1;
+  const uint32_t ti = t >> 1, ei = e >> 1;
+  const size_t h =
+      Hash3(static_cast<uint64_t>(var) << 1 | (else_link == 1), ti, ei) & (buckets.size() - 1);
+  for (uint32_t i = buckets[h]; i != 0; i = pool[i].next) {
+    const bdd_node &n = pool[i];
+    if (n.var_index == var && n.else_link_type == else_link && n.then_node == pool + ti &&
+        n.else_node == pool + ei)
+      return i << 1;
+  }
+  return New_node(var, else_link, ti, ei) << 1;
+}
+
 bdd_node *bddpp_manager::Find_or_create_bdd_node(int index, int then_link, int else_link,
                                                  bdd_node *then_child, bdd_node *else_child,
                                                  int &link) {
@@ -212,58 +365,40 @@ bdd_node *bddpp_manager::Find_or_create_bdd_node(int index, int then_link, int e
               << (then_bad ? Node_index(then_child) : Node_index(else_child)) << ")" << std::endl;
     return nullptr;
   }
-  const int var = index_to_id[index];
-  auto found = unique_map.find(unique_key(var, then_child->global_id, else_child->global_id, e));
-  if (found != unique_map.end()) return found->second;
-  bdd_node *n = new bdd_node(this, next_global_id, var, e, then_child, else_child);
-  ++next_global_id;
-  return n;
+  const edge r = Make_node(index_to_id[index], Edge(1, then_child), Edge(e, else_child));
+  return &pool[r >> 1];
 }
 
-bdd_node *bddpp_manager::Make_from_cofactors(int index, int then_link, bdd_node *then_child,
-                                             int else_link, bdd_node *else_child, int &link) {
-  if (then_child == else_child && then_link == else_link) {
-    link = then_link;
-    return then_child;
-  }
-  link = 1;
-  return Find_or_create_bdd_node(index, then_link, else_link, then_child, else_child, link);
-}
-
-bdd_node *bddpp_manager::And_rec(int a, bdd_node *F, int b, bdd_node *G, int &link) {
-  if (F == one_node) {
-    link = a == 1 ? b : -1;
-    return a == 1 ? G : one_node;
-  }
-  if (G == one_node) {
-    link = b == 1 ? a : -1;
-    return b == 1 ? F : one_node;
-  }
-  if (F == G) {
-    link = a == b ? a : -1;
-    return a == b ? F : one_node;
-  }
+bddpp_manager::edge bddpp_manager::And_rec(edge f, edge g) {
+  if (f == kOne) return g;
+  if (g == kOne) return f;
+  if (f == kZero || g == kZero) return kZero;
+  if (f == g) return f;
+  if ((f ^ g) == 1) return kZero;
   // Conjunction commutes: one cache entry serves both operand orders.
-  if (F->global_id > G->global_id) {
-    std::swap(F, G);
-    std::swap(a, b);
-  }
-  const op_key key{F, G, a, b};
-  auto cached = and_cache.find(key);
-  if (cached != and_cache.end()) {
-    link = cached->second.first;
-    return cached->second.second;
-  }
-  const int fi = Node_index(F), gi = Node_index(G);
+  if (f > g) std::swap(f, g);
+  cache_entry &slot = and_cache[Hash3(f, g, 0) & (and_cache.size() - 1)];
+  if (slot.f == f && slot.g == g) return slot.r;
+  const bdd_node &F = pool[f >> 1], &G = pool[g >> 1];
+  const int fi = id_to_index[F.var_index], gi = id_to_index[G.var_index];
   const int top = std::min(fi, gi);
-  const bool f_top = fi == top, g_top = gi == top;
-  int tl = 1, el = 1;
-  bdd_node *tn = And_rec(a, f_top ? F->then_node : F, b, g_top ? G->then_node : G, tl);
-  bdd_node *en = And_rec(f_top ? a * F->else_link_type : a, f_top ? F->else_node : F,
-                         g_top ? b * G->else_link_type : b, g_top ? G->else_node : G, el);
-  bdd_node *r = Make_from_cofactors(top, tl, tn, el, en, link);
-  Check_order("and", a, F, b, G, link, r);
-  and_cache.emplace(key, std::make_pair(link, r));
+  edge ft = f, fe = f, gt = g, ge = g;
+  if (fi == top) {
+    ft = Edge(1, F.then_node) ^ (f & 1);
+    fe = Edge(F.else_link_type, F.else_node) ^ (f & 1);
+  }
+  if (gi == top) {
+    gt = Edge(1, G.then_node) ^ (g & 1);
+    ge = Edge(G.else_link_type, G.else_node) ^ (g & 1);
+  }
+  const edge t = And_rec(ft, gt);
+  const edge e = And_rec(fe, ge);
+  const edge r = t == e ? t : Make_node(index_to_id[top], t, e);
+  // The slot may have been taken over by the recursion: refill it.
+  cache_entry &store = and_cache[Hash3(f, g, 0) & (and_cache.size() - 1)];
+  store.f = f;
+  store.g = g;
+  store.r = r;
   return r;
 }
 
@@ -274,18 +409,22 @@ bdd_node *bddpp_manager::Bdd_and(int a, bdd_node *F, int b, bdd_node *G, int &li
               << ")" << std::endl;
     std::exit(1);
   }
-  return And_rec(a, F, b, G, link);
+  const edge r = And_rec(Edge(a, F), Edge(b, G));
+  link = (r & 1) ? -1 : 1;
+  bdd_node *n = &pool[r >> 1];
+  Check_order("and", a, F, b, G, link, n);
+  return n;
 }
 
 // The disjunction is the negated conjunction of the negations; canonicity
 // makes the result, node for node, the one of a direct recursion.
 bdd_node *bddpp_manager::Bdd_or(int a, bdd_node *F, int b, bdd_node *G, int &link) {
   if (!F || !G) fatal("ERROR: call bddpp_manager::Bdd_or() with null reference");
-  int l = 1;
-  bdd_node *r = And_rec(-a, F, -b, G, l);
-  link = -l;
-  Check_order("or", a, F, b, G, link, r);
-  return r;
+  const edge r = And_rec(Edge(-a, F), Edge(-b, G)) ^ 1;
+  link = (r & 1) ? -1 : 1;
+  bdd_node *n = &pool[r >> 1];
+  Check_order("or", a, F, b, G, link, n);
+  return n;
 }
 
 bool bddpp_manager::Node_is_well_formed(const bdd_node *n) const {
@@ -334,15 +473,18 @@ bdd bddpp_manager::Bdd_not(const bdd &f) {
 }
 
 bdd bddpp_manager::Bdd_and(const bdd &f, const bdd &g) {
-  int link = 1;
-  bdd_node *r = Bdd_and(f.mon_link(), f.mon_node(), g.mon_link(), g.mon_node(), link);
-  return Make(link, r);
+  if (!f.mon_node() || !g.mon_node()) {
+    int link = 1;
+    Bdd_and(f.mon_link(), f.mon_node(), g.mon_link(), g.mon_node(), link);  // reports, ends
+  }
+  const edge a = Edge(f.mon_link(), f.mon_node()), b = Edge(g.mon_link(), g.mon_node());
+  return Make(Run([&] { return And_rec(a, b); }));
 }
 
 bdd bddpp_manager::Bdd_or(const bdd &f, const bdd &g) {
-  int link = 1;
-  bdd_node *r = Bdd_or(f.mon_link(), f.mon_node(), g.mon_link(), g.mon_node(), link);
-  return Make(link, r);
+  if (!f.mon_node() || !g.mon_node()) fatal("ERROR: call bddpp_manager::Bdd_or() with null reference");
+  const edge a = Edge(f.mon_link(), f.mon_node()) ^ 1, b = Edge(g.mon_link(), g.mon_node()) ^ 1;
+  return Make(Run([&] { return And_rec(a, b); }) ^ 1);
 }
 
 bdd bddpp_manager::Bdd_xor(const bdd &f, const bdd &g) {
@@ -354,8 +496,10 @@ bdd bddpp_manager::Bdd_xnor(const bdd &f, const bdd &g) { return Bdd_not(Bdd_xor
 // ---------------------------------------------------------------------------
 // Tests
 
+// Diagrams are canonical: same function, same handle.
 int bddpp_manager::Bdd_equiv(const bdd &f, const bdd &g) {
-  return Bdd_is_one_tautologic(Bdd_xnor(f, g));
+  if (!f.mon_node() || !g.mon_node()) return Bdd_is_one_tautologic(Bdd_xnor(f, g));
+  return f.mon_node() == g.mon_node() && f.mon_link() == g.mon_link() ? 1 : 0;
 }
 
 int bddpp_manager::Bdd_imply(const bdd &f, const bdd &g) {
@@ -397,14 +541,15 @@ int bddpp_manager::Bdd_depends_on(const bdd &f, const bdd &v) {
   }
   if (v.mon_node()->var_index == f.mon_node()->var_index) return 1;
   if (f.mon_node()->is_constant()) return 0;
-  return f.mon_node()->support.count(v.mon_node()->var_index) ? 1 : 0;
+  const std::vector<int> support = Support(f.mon_node());
+  return std::binary_search(support.begin(), support.end(), v.mon_node()->var_index) ? 1 : 0;
 }
 
 int bddpp_manager::exists_common_variables(const bdd &f, const bdd &g) {
-  const std::set<int> &x = f.mon_node()->support, &y = g.mon_node()->support;
-  for (int v : x)
-    if (y.count(v)) return 1;
-  return 0;
+  const std::vector<int> x = Support(f.mon_node()), y = Support(g.mon_node());
+  std::vector<int> both;
+  std::set_intersection(x.begin(), x.end(), y.begin(), y.end(), std::back_inserter(both));
+  return both.empty() ? 0 : 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -431,45 +576,62 @@ bdd bddpp_manager::Bdd_if(const bdd &f) {
   return Make(1, var_nodes[index_to_id[index]]);
 }
 
+// Depth-first walk marking nodes with bit 2 of `visited` (the printers use
+// bit 1), cleared again before returning.
+std::vector<int> bddpp_manager::Support(const bdd_node *root) const {
+  std::vector<char> present(static_cast<size_t>(var_count), 0);
+  std::vector<bdd_node *> seen, stack;
+  if (!root->is_constant()) stack.push_back(const_cast<bdd_node *>(root));
+  while (!stack.empty()) {
+    bdd_node *n = stack.back();
+    stack.pop_back();
+    if (n->visited & 2) continue;
+    n->visited |= 2;
+    seen.push_back(n);
+    present[n->var_index] = 1;
+    for (bdd_node *c : {n->then_node, n->else_node})
+      if (!c->is_constant() && !(c->visited & 2)) stack.push_back(c);
+  }
+  for (bdd_node *n : seen) n->visited &= static_cast<uint16_t>(~2u);
+  std::vector<int> vars;
+  for (int v = 0; v < var_count; ++v)
+    if (present[v]) vars.push_back(v);
+  return vars;
+}
+
 std::set<int> bddpp_manager::set_of_id_depend_on(const bdd &f) const {
-  return f.mon_node()->support;
+  const std::vector<int> vars = Support(f.mon_node());
+  return std::set<int>(vars.begin(), vars.end());
 }
 
 void bddpp_manager::Present_variables(const bdd &f, std::vector<int> &flags) const {
   flags.assign(var_count, 0);
-  for (int v : f.mon_node()->support) flags[id_to_index[v]] = 1;
+  for (int v : Support(f.mon_node())) flags[id_to_index[v]] = 1;
 }
 
 // ---------------------------------------------------------------------------
 // Quantification and restriction
 
-bdd_node *bddpp_manager::Restrict_rec(
-    bdd_node *n, const std::vector<int> &literals,
-    std::unordered_map<bdd_node *, std::pair<int, bdd_node *>> &memo, int &link) {
-  if (!n) fatal("Error in Bdd_cube_reduce(): bdd has a Null pointer!");
-  if (n->is_constant()) {
-    link = 1;
-    return n;
-  }
-  auto known = memo.find(n);
-  if (known != memo.end()) {
-    link = known->second.first;
-    return known->second.second;
-  }
-  const int index = Node_index(n);
-  bdd_node *r;
+bddpp_manager::edge bddpp_manager::Restrict_rec(edge f, const std::vector<int> &literals,
+                                               std::unordered_map<edge, edge> &memo) {
+  const bdd_node &n = pool[f >> 1];
+  if (n.is_constant()) return f;
+  auto known = memo.find(f);
+  if (known != memo.end()) return known->second;
+  const int index = Node_index(&n);
+  const edge t = Edge(1, n.then_node) ^ (f & 1);
+  const edge e = Edge(n.else_link_type, n.else_node) ^ (f & 1);
+  edge r;
   if (literals[index] == 1) {
-    r = Restrict_rec(n->then_node, literals, memo, link);
+    r = Restrict_rec(t, literals, memo);
   } else if (literals[index] == 0) {
-    r = Restrict_rec(n->else_node, literals, memo, link);
-    link *= n->else_link_type;
+    r = Restrict_rec(e, literals, memo);
   } else {
-    int tl = 1, el = 1;
-    bdd_node *tn = Restrict_rec(n->then_node, literals, memo, tl);
-    bdd_node *en = Restrict_rec(n->else_node, literals, memo, el);
-    r = Make_from_cofactors(index, tl, tn, el * n->else_link_type, en, link);
+    const edge rt = Restrict_rec(t, literals, memo);
+    const edge re = Restrict_rec(e, literals, memo);
+    r = rt == re ? rt : Make_node(n.var_index, rt, re);
   }
-  memo.emplace(n, std::make_pair(link, r));
+  memo.emplace(f, r);
   return r;
 }
 
@@ -479,10 +641,11 @@ bdd bddpp_manager::Bdd_cube_reduce(const bdd &f, const bdd &cube) {
   if (f.mon_node() == one_node || cube.mon_node() == one_node) return f;
   std::vector<int> literals;
   Bdd_to_literals(cube, literals);
-  std::unordered_map<bdd_node *, std::pair<int, bdd_node *>> memo;
-  int link = 1;
-  bdd_node *r = Restrict_rec(f.mon_node(), literals, memo, link);
-  return Make(link * f.mon_link(), r);
+  const edge root = Edge(f.mon_link(), f.mon_node());
+  return Make(Run([&] {
+    std::unordered_map<edge, edge> memo;
+    return Restrict_rec(root, literals, memo);
+  }));
 }
 
 bdd bddpp_manager::Bdd_exist(const bdd &f, const bdd &v) {
@@ -524,9 +687,11 @@ bdd bddpp_manager::Bdd_satisfy(const bdd &f) {
 }
 
 bdd bddpp_manager::Literals_to_bdd(const std::vector<int> &values) {
+  // Built from the last position up, each literal lands above the cube so
+  // far and every conjunction takes one step.
   bdd cube = Bdd_one();
   const int count = std::min(static_cast<int>(values.size()), var_count);
-  for (int index = 0; index < count; ++index) {
+  for (int index = count - 1; index >= 0; --index) {
     if (values[index] == 1) cube = Bdd_and(cube, Bdd_var_by_index(index));
     if (values[index] == 0) cube = Bdd_and(cube, Bdd_not(Bdd_var_by_index(index)));
   }
@@ -646,24 +811,34 @@ void bddpp_manager::Bdd_stats(std::ostream &os) {
   os << "memory adress: " << static_cast<const void *>(this) << " Version: " << Bdd_version()
      << std::endl;
   os << "bdd constant number: 1" << std::endl;
-  os << "-: 1 --> " << one_node->signature << std::endl;
+  os << "-: 1 --> " << one_node->signature() << std::endl;
   os << "bdd variables number: " << var_count << std::endl;
   if (var_count > 0) {
     os << "Index (Id): name --> signature" << std::endl;
     for (int index = 0; index < var_count; ++index) {
       const int id = index_to_id[index];
-      os << index << "(" << id << "): " << var_names[id] << " --> " << var_nodes[id]->signature
+      os << index << "(" << id << "): " << var_names[id] << " --> " << var_nodes[id]->signature()
          << std::endl;
     }
   }
   os << std::endl;
   os << "Map:" << std::endl;
   os << "global id: sign = var_index then_node else_node else_link_type (refs number)" << std::endl;
+  // Table entries in key order: variable, then id, else id, else link.
+  std::vector<bdd_node *> entries;
+  for (uint32_t i = 1; i < pool_used; ++i)
+    if (pool[i].var_index >= 0) entries.push_back(&pool[i]);
+  std::sort(entries.begin(), entries.end(), [](const bdd_node *x, const bdd_node *y) {
+    return std::make_tuple(x->var_index, x->then_node->global_id, x->else_node->global_id,
+                           x->else_link_type) < std::make_tuple(y->var_index,
+                                                                y->then_node->global_id,
+                                                                y->else_node->global_id,
+                                                                y->else_link_type);
+  });
   long useless = 0, references = 0;
-  for (const auto &entry : unique_map) {
-    bdd_node *n = entry.second;
-    const uint64_t s = static_cast<uint64_t>(n->signature);
-    os << n->global_id << ": " << n->signature << " = " << (s >> 41) << " " << ((s >> 21) & 0xFFFFF)
+  for (bdd_node *n : entries) {
+    const uint64_t s = static_cast<uint64_t>(n->signature());
+    os << n->global_id << ": " << n->signature() << " = " << (s >> 41) << " " << ((s >> 21) & 0xFFFFF)
        << " " << ((s >> 1) & 0xFFFFF) << " " << ((s & 1) ? "normal" : "inverse") << " ("
        << n->ref_count << ")" << std::endl;
     Print_body(os, n, 0, true);
@@ -672,7 +847,7 @@ void bddpp_manager::Bdd_stats(std::ostream &os) {
     references += n->ref_count;
   }
   os << "Finaly:" << std::endl;
-  os << "Map Nodes number: " << unique_map.size() << " --> useless: " << useless << std::endl;
+  os << "Map Nodes number: " << entries.size() << " --> useless: " << useless << std::endl;
   os << "Global references number: " << references << std::endl;
   os << "number of garbage collector calls: " << gc_calls << std::endl;
   os << String(46, '-') << std::endl;

@@ -13,8 +13,8 @@
 #include <iosfwd>
 #include <list>
 #include <map>
+#include <stdexcept>
 #include <set>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -22,33 +22,37 @@
 
 class bddpp_manager;
 
+// Raised by an operation that would need more nodes than the manager's node
+// budget allows (or more work than the sum-of-products bound allows). The
+// manager stays usable: handles taken before the failure keep their meaning.
+class bdd_budget_exceeded : public std::runtime_error {
+ public:
+  bdd_budget_exceeded() : std::runtime_error("decision-diagram budget exceeded") {}
+};
+
+// Raised when even the unminimised sum of products of a function would take
+// too long to build (see bddpp_manager::Set_sop_bound).
+class bdd_sop_bound_exceeded : public bdd_budget_exceeded {};
+
+// One slot of a manager's node pool. Nodes are created and reclaimed by their
+// manager only; a slot whose var_index is -2 is free.
 class bdd_node {
  public:
-  // The constant node of a manager.
-  explicit bdd_node(bddpp_manager *owner);
-  // A decision node; takes a reference on both children and enters the
-  // manager's unique table.
-  bdd_node(bddpp_manager *owner, int id, int var, int else_link, bdd_node *then_child,
-           bdd_node *else_child);
-  ~bdd_node();
-  bdd_node(const bdd_node &) = delete;
-  bdd_node &operator=(const bdd_node &) = delete;
-
   bool is_constant() const { return then_node == nullptr; }
   // Both children are the constant node: the node is a positive literal.
   bool is_variable() const;
+  // Unique-table signature for the diagnostic prints (see bdd_node_signature).
+  int64_t signature() const;
 
-  bddpp_manager *manager;
-  int64_t signature;
-  int var_index;
-  std::set<int> support;
-  int mark_number;
-  int global_id;
-  unsigned visited;
-  int ref_count;
-  int else_link_type;
-  bdd_node *then_node;
-  bdd_node *else_node;
+  bdd_node *then_node = nullptr;
+  bdd_node *else_node = nullptr;
+  int var_index = -1;
+  int ref_count = 0;
+  int global_id = 0;
+  int mark_number = 0;
+  uint32_t next = 0;  // unique-table chain or free list, by pool index
+  int16_t else_link_type = 1;
+  uint16_t visited = 0;
 };
 
 // Unique-table signature of a node: var << 41 | then id << 21 | else id << 1 |
@@ -86,10 +90,35 @@ using bdd_list = std::list<bdd>;
 
 class bddpp_manager {
  public:
-  bddpp_manager();
+  // node_budget bounds the nodes the manager may hold at once (the constant
+  // included); 0 takes the default budget.
+  explicit bddpp_manager(size_t node_budget = 0);
   ~bddpp_manager();
   bddpp_manager(const bddpp_manager &) = delete;
   bddpp_manager &operator=(const bddpp_manager &) = delete;
+
+  // Budget. An operation that needs more nodes than the budget, once dead
+  // nodes are reclaimed, throws bdd_budget_exceeded. The default budget is
+  // taken by managers created afterwards (the checks create their own).
+  static size_t Default_node_budget();
+  // 0 restores the built-in one: ZENTIX_BDD_NODE_BUDGET from the environment
+  // when it holds a positive number, else about 8 million nodes.
+  static void Set_default_node_budget(size_t nodes);
+  // Sets this manager's budget, within what it reserved at creation.
+  void Set_node_budget(size_t nodes);
+  size_t Node_budget() const { return node_budget; }
+  // Nodes in use (live or not yet reclaimed), the constant included.
+  size_t Node_count() const { return pool_used - free_count; }
+  // Frees every node no handle or parent refers to (variables stay).
+  void Collect_garbage();
+  int Gc_calls() const { return gc_calls; }
+
+  // Sums of products: bound on the work of one minimisation (method 2), in
+  // implicant-tree steps; past it the method 1 cover is printed instead.
+  // 0 restores the built-in bound.
+  void Set_sop_bound(long steps);
+  // The last Bdd_sop or Print_sop call with method 2 fell back to method 1.
+  bool Sop_not_minimised() const { return sop_not_minimised; }
 
   // Variables.
   bdd New_var_last(const String &name);
@@ -179,29 +208,37 @@ class bddpp_manager {
   void Bdd_incremental_id(bdd_node *n, int &counter);
 
  private:
-  friend class bdd_node;
-
-  struct op_key {
-    bdd_node *f;
-    bdd_node *g;
-    int a;
-    int b;
-    bool operator==(const op_key &o) const { return f == o.f && g == o.g && a == o.a && b == o.b; }
+  friend class Tdd;
+  // An edge is a pool index times two, plus one when complemented.
+  using edge = uint32_t;
+  static constexpr edge kOne = 0, kZero = 1;
+  struct cache_entry {
+    edge f = 0, g = 0, r = 0;
   };
-  struct op_key_hash {
-    size_t operator()(const op_key &k) const;
-  };
-  using unique_key = std::tuple<int, int, int, int>;  // var, then id, else id, else link
 
-  void Grow_var_tables();
-  void Enter_node(bdd_node *n);
   bdd Make(int link, bdd_node *n) { return bdd(this, link, n); }
-  bdd_node *And_rec(int a, bdd_node *F, int b, bdd_node *G, int &link);
-  bdd_node *Make_from_cofactors(int index, int then_link, bdd_node *then_child, int else_link,
-                                bdd_node *else_child, int &link);
-  bdd_node *Restrict_rec(bdd_node *n, const std::vector<int> &literals,
-                         std::unordered_map<bdd_node *, std::pair<int, bdd_node *>> &memo,
-                         int &link);
+  bdd Make(edge e) { return bdd(this, (e & 1) ? -1 : 1, &pool[e >> 1]); }
+  edge Edge(int link, const bdd_node *n) const {
+    return static_cast<edge>(n - pool) << 1 | (link == -1 ? 1u : 0u);
+  }
+  // Runs one operation on handles: reclaims dead nodes first when the pool
+  // asked for it, and once more before giving up on the budget.
+  template <class Op>
+  edge Run(Op op);
+  void Grow_var_tables();
+  edge And_rec(edge f, edge g);
+  // The node for "if var then t else e", any complement moved onto the edge.
+  edge Make_node(int var, edge t, edge e);
+  uint32_t New_node(int var, int else_link, uint32_t then_index, uint32_t else_index,
+                    bool beyond_budget = false);
+  static size_t Hash3(uint64_t a, uint64_t b, uint64_t c);
+  void Table_insert(uint32_t index);
+  void Grow_table();
+  void Sweep();
+  edge Restrict_rec(edge f, const std::vector<int> &literals,
+                    std::unordered_map<edge, edge> &memo);
+  // Variable numbers the function depends on, increasing.
+  std::vector<int> Support(const bdd_node *n) const;
   int Node_index(const bdd_node *n) const {
     return n->is_constant() ? -1 : id_to_index[n->var_index];
   }
@@ -216,6 +253,10 @@ class bddpp_manager {
   String Product_text(const bdd &cube, const String &and_separator, const String &not_prefix,
                       const String &not_suffix, const String &name_prefix,
                       const String &name_suffix);
+  void Bdd_sop_2_given(const bdd &f, const bdd_list &shorter, bdd_list &cover);
+  // Counts sum-of-products work; past the limit, throws
+  // bdd_sop_bound_exceeded.
+  void Sop_work(long units);
 
   int var_count;
   int var_capacity;
@@ -224,33 +265,45 @@ class bddpp_manager {
   std::vector<bdd_node *> var_nodes;
   std::vector<int> id_to_index;
   std::vector<int> index_to_id;
-  std::map<unique_key, bdd_node *> unique_map;
   std::map<String, int> name_map;
   int gc_calls;
   bdd_node *one_node;
-  // Computed table of conjunctions (disjunctions go through De Morgan). Nodes
-  // are never freed before the manager, so raw node pointers stay valid.
-  std::unordered_map<op_key, std::pair<int, bdd_node *>, op_key_hash> and_cache;
+
+  // Node pool: one reserved range, so nodes never move; slot 0 is the
+  // constant. Freed slots are chained through `next`.
+  bdd_node *pool;
+  size_t pool_reserved;  // slots reserved
+  size_t pool_used;      // slots ever handed out
+  uint32_t free_head;
+  size_t free_count;
+  size_t node_budget;
+  size_t gc_threshold;  // reclaim at the next operation once this many slots are used
+  bool gc_wanted;
+  // Unique table: bucket heads by pool index, chained through `next`.
+  std::vector<uint32_t> buckets;
+  size_t table_count;
+  // Lossy computed table of conjunctions (disjunctions use De Morgan).
+  std::vector<cache_entry> and_cache;
+  // Sums of products.
+  long sop_bound;
+  long sop_steps;
+  long sop_limit;
+  bool sop_not_minimised;
 };
 
 // Ternary tree of cofactors of one function: then, else and consensus
 // (then and else) subtrees. Walking it lists the function's prime implicants.
+// The subtrees are computed as the walk reaches them and dropped after, so
+// the walk holds one path of the tree at a time.
 class Tdd {
  public:
   Tdd(bddpp_manager *manager, const bdd &f);
-  ~Tdd();
   Tdd(const Tdd &) = delete;
   Tdd &operator=(const Tdd &) = delete;
 
   void Bdd_prime_implicants(bdd_list &primes);
 
  private:
-  // Walks the tree; cube is the literal array of the path so far.
-  void Collect(std::vector<int> &cube, std::list<std::vector<int>> &found) const;
-
   bddpp_manager *manager_;
   bdd function_;
-  Tdd *then_tree_;
-  Tdd *else_tree_;
-  Tdd *consensus_tree_;
 };

@@ -2,6 +2,7 @@
 // for any combination of signals (taking priorities into account) and, in the
 // two automaton models, at least one must.
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,21 +12,25 @@
 
 namespace {
 
-// The conditions kept for one star, with their priorities.
+// The conditions kept for one star, with their priorities, widened so that
+// "Default" still ranks below the largest int.
 struct star_conditions {
   std::vector<bdd> conditions;
-  std::vector<int> priorities;
+  std::vector<long long> priorities;
 };
 
+// A cover too large to minimise in time is printed unminimised, and says so.
 String sum_of_products(bddpp_manager &m, const bdd &f) {
-  return m.Print_sop_to_String(" or ", " and ", "not ", "", f, 2);
+  String text = m.Print_sop_to_String(" or ", " and ", "not ", "", f, 2);
+  if (m.Sop_not_minimised()) text += " (not minimised: too many products to minimise in time)";
+  return text;
 }
 
 // "Default" (-1) ranks below every priority present in the star.
-void normalise_priorities(std::vector<int> &priorities) {
-  int max = 0;
-  for (int p : priorities) max = std::max(max, p);
-  for (int &p : priorities)
+void normalise_priorities(std::vector<long long> &priorities) {
+  long long max = 0;
+  for (long long p : priorities) max = std::max(max, p);
+  for (long long &p : priorities)
     if (p == -1) p = max + 1;
 }
 
@@ -37,7 +42,7 @@ std::vector<bdd> effective_conditions(bddpp_manager &m, const star_conditions &s
   for (size_t i = 0; i < count; ++i) {
     bdd e = s.conditions[i];
     for (size_t j = 0; j < count; ++j) {
-      const int pj = s.priorities[j];
+      const long long pj = s.priorities[j];
       if (j != i && pj >= 0 && pj < s.priorities[i]) e = m.Bdd_and(e, m.Bdd_not(s.conditions[j]));
     }
     effective.push_back(e);
@@ -70,6 +75,55 @@ String parse_error(const znt_tpen_transition &t, const znt_tpen_etat &star,
   return text + "\n";
 }
 
+// One star: parse errors, completeness, exclusiveness, appended to report.
+// Returns 0 when something was reported.
+int check_star(bddpp_manager &m, const znt_tpen_etat &star,
+               const std::vector<const znt_tpen_transition *> &outgoing, bool automaton,
+               const znt_tpen_etat *states, int state_count, int &status, String &report) {
+  int result = 1;
+  star_conditions kept;
+  bool unparsed = false;
+  for (const znt_tpen_transition *transition : outgoing) {
+    const znt_tpen_transition &t = *transition;
+    const bdd f = m.Parse_expression(t.ma_receptivite(), status);
+    // A priority part parses with status 0 but the parser rejects it with a
+    // message: it is no condition either.
+    if (status != 0 || !exp_bdd_messages().empty()) {
+      report += parse_error(t, star, states, state_count, exp_bdd_messages());
+      result = 0;
+      unparsed = true;
+      continue;
+    }
+    kept.conditions.push_back(f);
+    kept.priorities.push_back(t.ma_priorite());
+  }
+  if (kept.conditions.empty()) return result;
+  normalise_priorities(kept.priorities);
+  const std::vector<bdd> effective = effective_conditions(m, kept);
+
+  // Where a condition is unknown, a gap cannot be told from it: only the
+  // parse error is reported.
+  if (automaton && !unparsed) {
+    bdd covered = m.Bdd_zero();
+    for (const bdd &e : effective) covered = m.Bdd_or(covered, e);
+    if (!m.Bdd_is_one_tautologic(covered)) {
+      report += header(star) + "  behavior not defined when " +
+                sum_of_products(m, m.Bdd_not(covered)) + "\n";
+      result = 0;
+    }
+  }
+  for (size_t i = 0; i < effective.size(); ++i) {
+    for (size_t j = i + 1; j < effective.size(); ++j) {
+      const bdd overlap = m.Bdd_and(effective[i], effective[j]);
+      if (m.Bdd_is_zero_tautologic(overlap)) continue;
+      report += header(star) + "  several behaviors possible when " + sum_of_products(m, overlap) +
+                "\n\n";
+      result = 0;
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
 int znt_tpen_fichier::test_determinisme(String &report) const {
@@ -95,46 +149,27 @@ int znt_tpen_fichier::test_determinisme(String &report) const {
   }
 
   for (int s = 0; s < nbr_etats(); ++s) {
-    star_conditions kept;
-    bool unparsed = false;
-    for (const znt_tpen_transition *transition : outgoing[s]) {
-      const znt_tpen_transition &t = *transition;
-      const bdd f = m.Parse_expression(t.ma_receptivite(), status);
-      // A priority part parses with status 0 but the parser rejects it with a
-      // message: it is no condition either.
-      if (status != 0 || !exp_bdd_messages().empty()) {
-        report += parse_error(t, states_[s], states_.data(), nbr_etats(), exp_bdd_messages());
-        result = 0;
-        unparsed = true;
-        continue;
-      }
-      kept.conditions.push_back(f);
-      kept.priorities.push_back(t.ma_priorite());
+    // Lines found before the manager ran out of budget are kept.
+    String star_report;
+    try {
+      if (!check_star(m, states_[s], outgoing[s], automaton, states_.data(), nbr_etats(), status,
+                      star_report)) result = 0;
+    } catch (const bdd_sop_bound_exceeded &) {
+      star_report += header(states_[s]) +
+                     "  conditions too complex to analyse within the budget: a sum of products "
+                     "too large to print\n";
+      result = 0;
+    } catch (const bdd_budget_exceeded &) {
+      star_report += header(states_[s]) +
+                     "  conditions too complex to analyse within the budget of " +
+                     std::to_string(m.Node_budget()) + " decision-diagram nodes\n";
+      result = 0;
+    } catch (const std::bad_alloc &) {
+      star_report +=
+          header(states_[s]) + "  conditions too complex to analyse within the available memory\n";
+      result = 0;
     }
-    if (kept.conditions.empty()) continue;
-    normalise_priorities(kept.priorities);
-    const std::vector<bdd> effective = effective_conditions(m, kept);
-
-    // Where a condition is unknown, a gap cannot be told from it: only the
-    // parse error is reported.
-    if (automaton && !unparsed) {
-      bdd covered = m.Bdd_zero();
-      for (const bdd &e : effective) covered = m.Bdd_or(covered, e);
-      if (!m.Bdd_is_one_tautologic(covered)) {
-        report += header(states_[s]) + "  behavior not defined when " +
-                  sum_of_products(m, m.Bdd_not(covered)) + "\n";
-        result = 0;
-      }
-    }
-    for (size_t i = 0; i < effective.size(); ++i) {
-      for (size_t j = i + 1; j < effective.size(); ++j) {
-        const bdd overlap = m.Bdd_and(effective[i], effective[j]);
-        if (m.Bdd_is_zero_tautologic(overlap)) continue;
-        report += header(states_[s]) + "  several behaviors possible when " +
-                  sum_of_products(m, overlap) + "\n\n";
-        result = 0;
-      }
-    }
+    report += star_report;
   }
   return result;
 }

@@ -8,7 +8,7 @@ export DEBIAN_FRONTEND=noninteractive
 packages=(
   cmake make g++ pkgconf flex libfl-dev bison
   libfltk1.3-dev fluid libx11-dev libxext-dev libsm-dev libice-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libbdd-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick
   fig2dev librsvg2-bin libxml2-utils inkscape
   clang libclang-rt-14-dev
