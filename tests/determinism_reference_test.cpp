@@ -1,5 +1,7 @@
 // The `-check` reports of the built binary, byte for byte, against reports
-// stored before the decision-diagram engine was rebuilt: generated charts
+// stored before the decision-diagram engine was rebuilt (later updated only
+// where -check's output changed outside the engine: the references section,
+// no loader lines for run charts): generated charts
 // (bench/gen_check_chart.py, three model kinds, 4 to 12 inputs, priorities
 // of every kind), the examples and the fixture charts.
 #include <gtest/gtest.h>
