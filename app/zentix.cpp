@@ -1,8 +1,10 @@
 // Start-up: batch generation, help and version, or the interactive editor.
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
 #include "chartfile/parse_znt.h"
+#include "checks/bddpp.h"
 #include "editor/zentix_int_lien.h"
 #include "model/znt_norm.h"
 #include "simulate/simulator.h"
@@ -88,6 +90,15 @@ bool check_chart(const znt_tpen_fichier &chart, const String &chart_path) {
   return passed;
 }
 
+// A positive decimal number that fits in 18 digits.
+bool positive_number(const char *text) {
+  const String digits = text;
+  if (digits.empty() || digits.size() > 18 || digits == String(digits.size(), '0')) return false;
+  for (char c : digits)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 // Loads argv[1] and writes the requested exports next to it, then runs the
 // checks when asked.
 int batch(int argc, char **argv) {
@@ -107,6 +118,9 @@ int batch(int argc, char **argv) {
       svg = true;
     } else if (option == "-check") {
       check = true;
+    } else if (option == "-budget" && i + 1 < argc && positive_number(argv[i + 1])) {
+      // Decision-diagram nodes each check may use per chart.
+      bddpp_manager::Set_default_node_budget(std::strtoull(argv[++i], nullptr, 10));
     } else {
       std::cerr << "`" << option << "' option inconnue: tapez zentix -h pour en connaitre la liste"
                 << std::endl

@@ -32,17 +32,7 @@ constexpr size_t kMaxCache = size_t{1} << 22;
 constexpr long kBuiltInSopBound = 1000000;
 constexpr uint32_t kFree = ~uint32_t{0};
 
-// ZENTIX_BDD_NODE_BUDGET, when it holds a positive number, replaces the
-// built-in budget (to try a chart against a smaller or larger one).
-size_t built_in_budget() {
-  const char *text = std::getenv("ZENTIX_BDD_NODE_BUDGET");
-  if (!text) return kBuiltInBudget;
-  char *end = nullptr;
-  const unsigned long long value = std::strtoull(text, &end, 10);
-  return end != text && *end == '\0' && value > 0 ? static_cast<size_t>(value) : kBuiltInBudget;
-}
-
-size_t default_budget = built_in_budget();
+size_t default_budget = kBuiltInBudget;
 
 }  // namespace
 
@@ -100,7 +90,7 @@ bdd::~bdd() {
 size_t bddpp_manager::Default_node_budget() { return default_budget; }
 
 void bddpp_manager::Set_default_node_budget(size_t nodes) {
-  default_budget = nodes ? nodes : built_in_budget();
+  default_budget = nodes ? nodes : kBuiltInBudget;
 }
 
 bddpp_manager::bddpp_manager(size_t budget)

@@ -101,8 +101,8 @@ class bddpp_manager {
   // nodes are reclaimed, throws bdd_budget_exceeded. The default budget is
   // taken by managers created afterwards (the checks create their own).
   static size_t Default_node_budget();
-  // 0 restores the built-in one: ZENTIX_BDD_NODE_BUDGET from the environment
-  // when it holds a positive number, else about 8 million nodes.
+  // 0 restores the built-in one, about 4 million nodes (batch mode sets it
+  // from its -budget option).
   static void Set_default_node_budget(size_t nodes);
   // Sets this manager's budget, within what it reserved at creation.
   void Set_node_budget(size_t nodes);

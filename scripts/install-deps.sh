@@ -6,7 +6,7 @@ export DEBIAN_FRONTEND=noninteractive
 # Kept explicit: scripts/check-deps.sh fails the test run when the build or
 # the tests use a file from a package this list does not pull in.
 packages=(
-  cmake make g++ pkgconf flex libfl-dev bison
+  cmake make g++ pkgconf flex libfl-dev bison python3
   libfltk1.3-dev fluid libx11-dev libxext-dev libsm-dev libice-dev
   libgtest-dev libgmock-dev libbenchmark-dev libbdd-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick

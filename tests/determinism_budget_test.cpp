@@ -124,8 +124,7 @@ TEST(DeterminismBudget, BatchCheckReportsTheStarAndExitsFive) {
           "\" / ,\n"
           "From: 1 To: 1 By: : 1 1 0 \"1\" / \n;\n");
   const auto r = test_support::run_command(
-      std::string("env -u DISPLAY ZENTIX_BDD_NODE_BUDGET=3000 '") + ZENTIX_BIN +
-          "' pairs.znt -check",
+      std::string("env -u DISPLAY '") + ZENTIX_BIN + "' pairs.znt -check -budget 3000",
       dir.path());
   EXPECT_EQ(r.status, 5);
   EXPECT_EQ(r.out,
