@@ -77,7 +77,9 @@ class DialogsEndToEnd : public ::testing::Test {
             .status != 0)
       GTEST_SKIP() << "Xvfb, xdotool or xwininfo missing";
     write_file(dir.file("t.znt"), chart);
-    xvfb = start("Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display.txt "
+    // -noreset: without it the server resets whenever its last client leaves
+    // (each xwininfo below), and an editor connecting at that moment fails.
+    xvfb = start("Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>display.txt "
                  ">/dev/null 2>&1");
     for (int i = 0; i < 100 && display.empty(); ++i) {
       String number = read_file(dir.file("display.txt"));
