@@ -41,7 +41,9 @@ for b in "$@"; do builds+=("$(cd "$b" && pwd)"); done
     find "$b" -name '*.d' -type f -print0 | xargs -0 -r cat |
       tr ' \\' '\n\n' | sed 's/:$//'
     # Tools CMake looked up, and the libraries the link lines name.
-    sed -n 's/^\(CMAKE_[A-Za-z0-9_]*\|[A-Za-z0-9_]*_EXECUTABLE\):FILEPATH=\(\/.*\)$/\2/p' \
+    # (the compilers, the archiver and make run on every build; other tools
+    # CMake records, such as an unused linker, are not counted).
+    sed -n 's/^\(CMAKE_C_COMPILER\|CMAKE_CXX_COMPILER\|CMAKE_AR\|CMAKE_RANLIB\|CMAKE_MAKE_PROGRAM\|[A-Za-z0-9_]*_EXECUTABLE\):FILEPATH=\(\/.*\)$/\2/p' \
       "$b/CMakeCache.txt"
     find "$b" -name link.txt -type f -print0 | xargs -0 -r cat | tr ' ' '\n'
     # The CMake files the configuration read, and the files their imported

@@ -8,8 +8,11 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZENTIX_FUZZ_BUILD:-$top/build-fuzz}
 seconds=${ZENTIX_FUZZ_SECONDS:-60}
 
+# The archiver is binutils' on every machine (CMake would pick LLVM's where
+# it happens to be installed).
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DZENTIX_FUZZ=ON -DZENTIX_EDITOR=OFF \
-  -DZENTIX_TESTS=OFF -DZENTIX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  -DZENTIX_TESTS=OFF -DZENTIX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_AR=/usr/bin/ar -DCMAKE_RANLIB=/usr/bin/ranlib
 cmake --build "$build" -j "$(nproc)" --target chartfile_fuzz condition_fuzz export_fuzz
 
 work=$(mktemp -d)
