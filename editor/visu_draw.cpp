@@ -484,11 +484,11 @@ void visusynccharts::xforms_draw() {
     }
     std::sort(hits.begin(), hits.end());
     hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
-    const int stars = nbr_etats();
+    const int stars = nbr_etats(), items = stars + nbr_transitions();
     for (int item : hits) {
       if (item < stars)
         draw_star(item);
-      else
+      else if (item < items)
         draw_transition(item - stars);
     }
     xmin = &index.xmin;
