@@ -41,7 +41,8 @@ znt_tpen_fichier grid_chart(double spacing, int stars = 2000) {
   return chart;
 }
 
-void redraw(benchmark::State &state, double spacing, int scale, int stars = 2000) {
+void redraw(benchmark::State &state, double spacing, int scale, int stars = 2000,
+            bool after_edit = false) {
   Fl_Window window(1000, 600, "redraw");
   visusynccharts view(grid_chart(spacing, stars));
   view.fl_add_visusynccharts(&window, 10, 60, 950, 500, 50, scale);
@@ -50,6 +51,9 @@ void redraw(benchmark::State &state, double spacing, int scale, int stars = 2000
   while (!window.visible()) Fl::wait(0.01);
   Fl::check();
   for (auto _ : state) {
+    // An edit renews the chart's signature: the redraw then indexes the
+    // chart again before drawing.
+    if (after_edit) view.change_modif_signature();
     view.xforms_draw();
     XSync(fl_display, False);
   }
@@ -151,6 +155,8 @@ void BM_RedrawDefaultScale(benchmark::State &state) { redraw(state, 3.0, 30); }
 // 100,000 stars at the default scale, and the raw replay of what shows.
 void BM_RedrawDefaultScale100k(benchmark::State &state) { redraw(state, 3.0, 30, 100000); }
 void BM_RawReplayDefaultScale100k(benchmark::State &state) { raw_replay(state, 3.0, 30, 100000); }
+// The first redraw after an edit of the 100,000-star chart.
+void BM_RedrawAfterEdit100k(benchmark::State &state) { redraw(state, 3.0, 30, 100000, true); }
 
 }  // namespace
 
@@ -158,5 +164,6 @@ BENCHMARK(BM_RedrawAllVisible)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawDefaultScale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawDefaultScale100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawReplayDefaultScale100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAfterEdit100k)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

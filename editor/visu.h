@@ -42,9 +42,9 @@ int point_dans_segment(double px, double py, double x1, double y1, double x2, do
 // as they were: the pixel boxes of stars and transitions (relative to the
 // sheet origin) in a uniform grid, and the component frames. A redraw then
 // looks only at the cells the sheet shows.
-struct view_draw_index {
-  bool valid = false;
-  // What the index was built for; any difference rebuilds it.
+// What a redraw's index depends on: the chart's signature and the cheap
+// facts every edit changes along with it.
+struct view_draw_key {
   int signature = 0;
   int stars = 0;
   int transitions = 0;
@@ -55,6 +55,19 @@ struct view_draw_index {
   size_t components = 0;
   const void *star_table = nullptr;
   const void *transition_table = nullptr;
+  bool operator==(const view_draw_key &o) const {
+    return signature == o.signature && stars == o.stars && transitions == o.transitions &&
+           actions == o.actions && runs == o.runs && kind == o.kind && scale == o.scale &&
+           components == o.components && star_table == o.star_table &&
+           transition_table == o.transition_table;
+  }
+  bool operator!=(const view_draw_key &o) const { return !(*this == o); }
+};
+
+struct view_draw_index {
+  bool valid = false;
+  view_draw_key built;  // what the index was built for
+  view_draw_key seen;   // the chart at the previous redraw
   // The grid: cell side in pixels, top-left corner, size in cells.
   double cell = 1;
   double left = 0;
@@ -175,8 +188,10 @@ class visusynccharts : public znt_tpen_fichier {
  private:
   // Star hit tests, then transition hit tests; the last hit is the highlight.
   void highlight_star_or_transition(int x, int y);
-  // Rebuilds the redraw's index when the chart or the scale changed.
-  void renew_draw_index();
+  // Whether the redraw's index fits the chart: rebuilt when the chart or
+  // the scale changed and then stayed so for two redraws (a drag changes the
+  // chart at every redraw: indexing each step would cost more than it saves).
+  bool renew_draw_index();
   // Sheet origin in window pixels (sheet position less the scroll offsets).
   double origin_x() const;
   double origin_y() const;

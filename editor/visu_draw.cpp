@@ -287,27 +287,27 @@ const long max_cells_per_box = 256;
 
 }  // namespace
 
-void visusynccharts::renew_draw_index() {
+bool visusynccharts::renew_draw_index() {
   view_draw_index &index = draw_index_;
   const double s = scale_;
   const int size = scale2font_size(scale_);
-  if (index.valid && index.signature == modif_signature() && index.stars == nbr_etats() &&
-      index.transitions == nbr_transitions() && index.actions == nbr_actions() &&
-      index.runs == nbr_progs_externes() && index.kind == mon_modele() && index.scale == scale_ &&
-      index.components == mes_composantes().size() && index.star_table == ma_table_etats() &&
-      index.transition_table == ma_table_transitions())
-    return;
+  view_draw_key key;
+  key.signature = modif_signature();
+  key.stars = nbr_etats();
+  key.transitions = nbr_transitions();
+  key.actions = nbr_actions();
+  key.runs = nbr_progs_externes();
+  key.kind = mon_modele();
+  key.scale = scale_;
+  key.components = mes_composantes().size();
+  key.star_table = ma_table_etats();
+  key.transition_table = ma_table_transitions();
+  if (index.valid && index.built == key) return true;
+  const bool steady = key == index.seen;
+  index.seen = key;
+  if (!steady) return false;
   index.valid = true;
-  index.signature = modif_signature();
-  index.stars = nbr_etats();
-  index.transitions = nbr_transitions();
-  index.actions = nbr_actions();
-  index.runs = nbr_progs_externes();
-  index.kind = mon_modele();
-  index.scale = scale_;
-  index.components = mes_composantes().size();
-  index.star_table = ma_table_etats();
-  index.transition_table = ma_table_transitions();
+  index.built = key;
   index.everywhere.clear();
   index.entries.clear();
   index.starts.clear();
@@ -351,11 +351,16 @@ void visusynccharts::renew_draw_index() {
       x1 = std::max(x1, b.x1);
       y1 = std::max(y1, b.y1);
     }
-    // Cells of about two items each, at least 32 pixels wide, and no more
-    // cells than a few per box.
+    // Cells about as wide as the median box (a box then covers a few cells),
+    // at least 32 pixels wide, of about two boxes each at the least, and no
+    // more cells than a few per box.
     const double n = static_cast<double>(boxes.size());
     const double width = x1 - x0 + 1, height = y1 - y0 + 1;
-    index.cell = std::max(32.0, std::sqrt(width * height * 2 / n));
+    std::vector<double> extents(boxes.size());
+    for (size_t k = 0; k < boxes.size(); ++k)
+      extents[k] = std::max(boxes[k].x1 - boxes[k].x0, boxes[k].y1 - boxes[k].y0);
+    std::nth_element(extents.begin(), extents.begin() + extents.size() / 2, extents.end());
+    index.cell = std::max({32.0, extents[extents.size() / 2], std::sqrt(width * height * 2 / n)});
     const double max_cells = 4 * n + 1024;
     auto span = [&](double extent) { return std::floor(extent / index.cell) + 1; };
     while (span(width) * span(height) > max_cells) index.cell *= 2;
@@ -400,7 +405,8 @@ void visusynccharts::renew_draw_index() {
   index.ymin.clear();
   index.xmax.clear();
   index.ymax.clear();
-  if (index.kind >= 1 && index.kind <= 3) SC_frames(index.xmin, index.ymin, index.xmax, index.ymax);
+  if (key.kind >= 1 && key.kind <= 3) SC_frames(index.xmin, index.ymin, index.xmax, index.ymax);
+  return true;
 }
 
 int scale2font_size(int scale) {
@@ -462,10 +468,9 @@ void visusynccharts::xforms_draw() {
   std::vector<double> frame_xmin, frame_ymin, frame_xmax, frame_ymax;
   const std::vector<double> *xmin = &frame_xmin, *ymin = &frame_ymin, *xmax = &frame_xmax,
                             *ymax = &frame_ymax;
-  if (sheet.active && s > 0) {
+  if (sheet.active && s > 0 && renew_draw_index()) {
     // Only the items of the cells the sheet shows (with a pixel to spare
     // against rounding), in table order: stars, then transitions.
-    renew_draw_index();
     view_draw_index &index = draw_index_;
     std::vector<int> &hits = index.hits;
     hits.assign(index.everywhere.begin(), index.everywhere.end());
@@ -496,8 +501,8 @@ void visusynccharts::xforms_draw() {
     xmax = &index.xmax;
     ymax = &index.ymax;
   } else {
-    // No sheet to cull against, or a scale that turns boxes inside out:
-    // every item is tested.
+    // No sheet to cull against, a scale that turns boxes inside out, or a
+    // chart that changed since the previous redraw: every item is tested.
     for (int i = 0; i < nbr_etats(); ++i) draw_star(i);
     for (int i = 0; i < nbr_transitions(); ++i) draw_transition(i);
     if (kind >= 1 && kind <= 3) SC_frames(frame_xmin, frame_ymin, frame_xmax, frame_ymax);

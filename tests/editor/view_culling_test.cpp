@@ -100,6 +100,7 @@ TEST(ViewCulling, WholeRedrawDrawsEveryItemThatReachesTheSheetAndNoFarOne) {
 
     // One view redrawn at several scroll offsets: each redraw after the
     // first reuses what the first one prepared.
+    view.xforms_draw();
     for (const auto &scroll : {std::make_pair(0, 0), std::make_pair(1500, 900),
                                std::make_pair(-1700, -1300), std::make_pair(700, -200)}) {
     SCOPED_TRACE("scroll " + std::to_string(scroll.first) + "," + std::to_string(scroll.second));
@@ -239,16 +240,22 @@ TEST(ViewCulling, EveryEditIsDrawnAtItsNewPlace) {
     view.fl_add_visusynccharts(&window, L, T, R - L, B - T, 50, 30);
     build(view);
     view.ma_vision().set_recorder(&log);
+    // Redrawn twice, once for the chart's change, once unchanged: what the
+    // view keeps for an unchanged chart is then in use.
+    view.xforms_draw();
+    log.calls.clear();
     view.xforms_draw();
     const std::vector<ofl_call> before = log.calls;
 
     c.edit(view);
-    log.calls.clear();
-    view.xforms_draw();
-    EXPECT_FALSE(same(log.calls, before)) << "the edit changes nothing on the sheet";
-    EXPECT_TRUE(same(log.calls, first_redraw(view, 0, 0)));
-    if (c.x >= 0) {
-      EXPECT_TRUE(disc_at(log.calls, view, c.x, c.y));
+    for (int redraw = 0; redraw < 3; ++redraw) {
+      log.calls.clear();
+      view.xforms_draw();
+      EXPECT_FALSE(same(log.calls, before)) << "the edit changes nothing on the sheet";
+      EXPECT_TRUE(same(log.calls, first_redraw(view, 0, 0))) << "redraw " << redraw;
+      if (c.x >= 0) {
+        EXPECT_TRUE(disc_at(log.calls, view, c.x, c.y)) << "redraw " << redraw;
+      }
     }
 
     // Undone in place: the chart as it was before the edit comes back over
@@ -256,9 +263,11 @@ TEST(ViewCulling, EveryEditIsDrawnAtItsNewPlace) {
     visusynccharts earlier;
     build(earlier);
     static_cast<znt_tpen_fichier &>(view) = earlier;
-    log.calls.clear();
-    view.xforms_draw();
-    EXPECT_TRUE(same(log.calls, before)) << "the undone chart is drawn as before the edit";
+    for (int redraw = 0; redraw < 3; ++redraw) {
+      log.calls.clear();
+      view.xforms_draw();
+      EXPECT_TRUE(same(log.calls, before)) << "the undone chart is drawn as before the edit";
+    }
     view.ma_vision().set_recorder(nullptr);
   }
 }
