@@ -41,7 +41,8 @@ znt_tpen_fichier grid_chart(double spacing, int stars = 2000) {
   return chart;
 }
 
-void redraw(benchmark::State &state, double spacing, int scale, int stars = 2000) {
+void redraw(benchmark::State &state, double spacing, int scale, int stars = 2000,
+            bool after_edit = false, int redraws = 1) {
   Fl_Window window(1000, 600, "redraw");
   visusynccharts view(grid_chart(spacing, stars));
   view.fl_add_visusynccharts(&window, 10, 60, 950, 500, 50, scale);
@@ -50,7 +51,10 @@ void redraw(benchmark::State &state, double spacing, int scale, int stars = 2000
   while (!window.visible()) Fl::wait(0.01);
   Fl::check();
   for (auto _ : state) {
-    view.xforms_draw();
+    // An edit renews the chart's signature: the first redraw after it tests
+    // every item, the second indexes the chart again.
+    if (after_edit) view.change_modif_signature();
+    for (int k = 0; k < redraws; ++k) view.xforms_draw();
     XSync(fl_display, False);
   }
   view.fl_sup_visusynccharts();
@@ -151,6 +155,12 @@ void BM_RedrawDefaultScale(benchmark::State &state) { redraw(state, 3.0, 30); }
 // 100,000 stars at the default scale, and the raw replay of what shows.
 void BM_RedrawDefaultScale100k(benchmark::State &state) { redraw(state, 3.0, 30, 100000); }
 void BM_RawReplayDefaultScale100k(benchmark::State &state) { raw_replay(state, 3.0, 30, 100000); }
+// The first redraw after an edit of the 100,000-star chart.
+void BM_RedrawAfterEdit100k(benchmark::State &state) { redraw(state, 3.0, 30, 100000, true); }
+// The first two redraws after an edit: the second pays for the index.
+void BM_RedrawTwiceAfterEdit100k(benchmark::State &state) {
+  redraw(state, 3.0, 30, 100000, true, 2);
+}
 
 }  // namespace
 
@@ -158,5 +168,7 @@ BENCHMARK(BM_RedrawAllVisible)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawDefaultScale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawDefaultScale100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawReplayDefaultScale100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAfterEdit100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawTwiceAfterEdit100k)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -6,6 +6,9 @@
 #include <FL/Fl_Widget.H>
 #include <FL/Fl_Window.H>
 
+#include <cstddef>
+#include <vector>
+
 #include "editor/vision_sheet.h"
 #include "model/znt_norm.h"
 
@@ -34,6 +37,52 @@ int scale2font_size(int scale);
 // 1 when (px, py) lies on the segment (x1, y1)-(x2, y2) within tol pixels.
 int point_dans_segment(double px, double py, double x1, double y1, double x2, double y2,
                        double tol);
+
+// What the whole redraw keeps while the chart's geometry and the scale stay
+// as they were: the pixel boxes of stars and transitions (relative to the
+// sheet origin) in a uniform grid, and the component frames. A redraw then
+// looks only at the cells the sheet shows.
+// What a redraw's index depends on: the chart's signature and the cheap
+// facts every edit changes along with it.
+struct view_draw_key {
+  int signature = 0;
+  int stars = 0;
+  int transitions = 0;
+  int actions = 0;
+  int runs = 0;
+  int kind = 0;
+  int scale = 0;
+  size_t components = 0;
+  const void *star_table = nullptr;
+  const void *transition_table = nullptr;
+  bool operator==(const view_draw_key &o) const {
+    return signature == o.signature && stars == o.stars && transitions == o.transitions &&
+           actions == o.actions && runs == o.runs && kind == o.kind && scale == o.scale &&
+           components == o.components && star_table == o.star_table &&
+           transition_table == o.transition_table;
+  }
+  bool operator!=(const view_draw_key &o) const { return !(*this == o); }
+};
+
+struct view_draw_index {
+  bool valid = false;
+  view_draw_key built;  // what the index was built for
+  view_draw_key seen;   // the chart at the previous redraw
+  // The grid: cell side in pixels, top-left corner, size in cells.
+  double cell = 1;
+  double left = 0;
+  double top = 0;
+  int columns = 0;
+  int rows = 0;
+  // Items of cell c: entries[starts[c]] to entries[starts[c + 1] - 1]; a
+  // star is its ident, a transition the number of stars plus its ident.
+  std::vector<int> starts;
+  std::vector<int> entries;
+  // Items looked at on every redraw: boxes too wide for the grid or not finite.
+  std::vector<int> everywhere;
+  std::vector<double> xmin, ymin, xmax, ymax;  // component frames
+  std::vector<int> hits;                       // scratch of a redraw
+};
 
 class visusynccharts : public znt_tpen_fichier {
  public:
@@ -139,6 +188,10 @@ class visusynccharts : public znt_tpen_fichier {
  private:
   // Star hit tests, then transition hit tests; the last hit is the highlight.
   void highlight_star_or_transition(int x, int y);
+  // Whether the redraw's index fits the chart: rebuilt when the chart or
+  // the scale changed and then stayed so for two redraws (a drag changes the
+  // chart at every redraw: indexing each step would cost more than it saves).
+  bool renew_draw_index();
   // Sheet origin in window pixels (sheet position less the scroll offsets).
   double origin_x() const;
   double origin_y() const;
@@ -160,4 +213,5 @@ class visusynccharts : public znt_tpen_fichier {
   unsigned star_counter_ = 0;
   bool gesture_ = false;
   String path_;
+  view_draw_index draw_index_;
 };

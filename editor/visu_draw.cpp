@@ -185,7 +185,229 @@ bool label_may_show(const znt_tpen_fichier &doc, const znt_tpen_transition &t,
   return !misses(sheet, x - W, top, x + 10 * s + W, bottom);
 }
 
+// ---------------------------------------------------------------------------
+// The redraw's index: boxes relative to the sheet origin that hold all an
+// item may draw (the widest boxes the tests above can accept), so that the
+// items of the cells the sheet shows include every item the tests accept.
+
+struct reach_box {
+  double x0, y0, x1, y1;
+};
+
+bool finite_box(const reach_box &b) {
+  return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+}
+
+// The widest box star_may_show accepts at origin 0 (scale above 0 and a
+// diameter of 0 or more; otherwise that test accepts everything).
+reach_box star_reach(const znt_tpen_fichier &doc, const znt_tpen_etat &e, double s, int size) {
+  const double cx = e.ma_posx() * s, cy = e.ma_posy() * s;
+  const double D = e.mon_diametre() * s;
+  const size_t actions = e.mes_actions().size();
+  const double actions_bottom =
+      actions ? (e.ma_posy() + 0.5 * static_cast<double>(actions - 1)) * s + s / 2 : cy;
+  reach_box b;
+  b.y0 = cy - 1.25 * D - size - 2;
+  b.y1 = std::max(cy + D / 2, actions_bottom) + size + 2;
+  const double actions_left = (e.ma_posx() + 0.75 * e.mon_diametre()) * s;
+  b.x0 = std::min(cx - D / 2, actions_left) - 2;
+  b.x1 = std::max(cx + D / 2, actions_left + 2.5 * s) + 2;
+  if (size == 0) return b;
+  size_t widest = e.mon_nom().size();
+  const int run = e.mon_ident_run();
+  if (run >= 0 && run < doc.nbr_progs_externes())
+    widest = std::max(widest, doc.ma_table_progs_externes()[run].nom_module().size());
+  for (int a : e.mes_actions())
+    if (a >= 0 && a < doc.nbr_actions()) widest = std::max(widest, doc.ma_table_actions()[a].size());
+  const double W = text_width_bound(widest, size);
+  b.x0 -= W;
+  b.x1 += W;
+  return b;
+}
+
+// The boxes of a transition at origin 0: its lines and markers, then its
+// label; whichever can never be drawn is left out. False when a box cannot
+// be bounded (NaN coordinates).
+bool transition_reach(const znt_tpen_fichier &doc, const znt_tpen_transition &t,
+                      const transition_ends &e, double s, int size, std::vector<reach_box> &out) {
+  out.clear();
+  double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+  double check = 0;
+  auto add = [&](double x, double y) {
+    check += x + y;
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+  };
+  double diameter = 0;
+  if (e.source) {
+    add(e.source->ma_posx(), e.source->ma_posy());
+    diameter = std::fabs(e.source->mon_diametre());
+  }
+  if (e.target) {
+    add(e.target->ma_posx(), e.target->ma_posy());
+    diameter = std::max(diameter, std::fabs(e.target->mon_diametre()));
+  }
+  const std::vector<double> &p = t.liste_positions();
+  for (size_t i = 0; i + 1 < p.size(); i += 2) add(p[i], p[i + 1]);
+  if (std::isnan(check)) return false;
+  if (x0 <= x1) {
+    const double margin = 1.05 * ((diameter + 0.8) * s / 2 + 0.8) + s + 4;
+    out.push_back({x0 * s - margin, y0 * s - margin, x1 * s + margin, y1 * s + margin});
+  }
+  if (size != 0 && (e.source || e.target)) {
+    const double x = t.posx_receptivite() * s, y = t.posy_receptivite() * s;
+    const double W = text_width_bound(label_bytes(doc, t), size);
+    out.push_back({x - W, y - size - 2, x + 10 * s + W, y + s + size + 2});
+  }
+  return true;
+}
+
+// The cells a box covers, clamped to the grid.
+struct cell_range {
+  int c0, r0, c1, r1;
+};
+
+cell_range cells_of(const view_draw_index &index, const reach_box &b) {
+  auto column = [&](double v) {
+    const double c = std::floor((v - index.left) / index.cell);
+    return static_cast<int>(std::max(0.0, std::min(c, static_cast<double>(index.columns - 1))));
+  };
+  auto row = [&](double v) {
+    const double r = std::floor((v - index.top) / index.cell);
+    return static_cast<int>(std::max(0.0, std::min(r, static_cast<double>(index.rows - 1))));
+  };
+  return {column(b.x0), row(b.y0), column(b.x1), row(b.y1)};
+}
+
+// A box covering more cells than this is looked at on every redraw instead:
+// the index stays within a fixed multiple of the chart's size.
+const long max_cells_per_box = 256;
+
 }  // namespace
+
+bool visusynccharts::renew_draw_index() {
+  view_draw_index &index = draw_index_;
+  const double s = scale_;
+  const int size = scale2font_size(scale_);
+  view_draw_key key;
+  key.signature = modif_signature();
+  key.stars = nbr_etats();
+  key.transitions = nbr_transitions();
+  key.actions = nbr_actions();
+  key.runs = nbr_progs_externes();
+  key.kind = mon_modele();
+  key.scale = scale_;
+  key.components = mes_composantes().size();
+  key.star_table = ma_table_etats();
+  key.transition_table = ma_table_transitions();
+  if (index.valid && index.built == key) return true;
+  const bool steady = key == index.seen;
+  index.seen = key;
+  if (!steady) return false;
+  index.valid = true;
+  index.built = key;
+  index.everywhere.clear();
+  index.entries.clear();
+  index.starts.clear();
+  index.columns = index.rows = 0;
+
+  // Every item's boxes; those that cannot be bounded go everywhere.
+  std::vector<reach_box> boxes;
+  std::vector<int> owners;
+  std::vector<reach_box> parts;
+  for (int i = 0; i < nbr_etats(); ++i) {
+    const znt_tpen_etat &e = states_[i];
+    const reach_box b = e.mon_diametre() < 0 ? reach_box{NAN, NAN, NAN, NAN}
+                                             : star_reach(*this, e, s, size);
+    if (finite_box(b)) {
+      boxes.push_back(b);
+      owners.push_back(i);
+    } else {
+      index.everywhere.push_back(i);
+    }
+  }
+  for (int i = 0; i < nbr_transitions(); ++i) {
+    const znt_tpen_transition &t = transitions_[i];
+    const int item = nbr_etats() + i;
+    bool bounded = transition_reach(*this, t, ends_of(*this, t), s, size, parts);
+    for (const reach_box &b : parts) bounded = bounded && finite_box(b);
+    if (!bounded) {
+      index.everywhere.push_back(item);
+      continue;
+    }
+    for (const reach_box &b : parts) {
+      boxes.push_back(b);
+      owners.push_back(item);
+    }
+  }
+
+  if (!boxes.empty()) {
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (const reach_box &b : boxes) {
+      x0 = std::min(x0, b.x0);
+      y0 = std::min(y0, b.y0);
+      x1 = std::max(x1, b.x1);
+      y1 = std::max(y1, b.y1);
+    }
+    // Cells about as wide as the median box (a box then covers a few cells),
+    // at least 32 pixels wide, of about two boxes each at the least, and no
+    // more cells than a few per box.
+    const double n = static_cast<double>(boxes.size());
+    const double width = x1 - x0 + 1, height = y1 - y0 + 1;
+    std::vector<double> extents(boxes.size());
+    for (size_t k = 0; k < boxes.size(); ++k)
+      extents[k] = std::max(boxes[k].x1 - boxes[k].x0, boxes[k].y1 - boxes[k].y0);
+    std::nth_element(extents.begin(), extents.begin() + extents.size() / 2, extents.end());
+    index.cell = std::max({32.0, extents[extents.size() / 2], std::sqrt(width * height * 2 / n)});
+    const double max_cells = 4 * n + 1024;
+    auto span = [&](double extent) { return std::floor(extent / index.cell) + 1; };
+    while (span(width) * span(height) > max_cells) index.cell *= 2;
+    index.left = x0;
+    index.top = y0;
+    index.columns = static_cast<int>(span(width));
+    index.rows = static_cast<int>(span(height));
+
+    // Two passes: count the boxes of each cell, then place them.
+    std::vector<cell_range> ranges(boxes.size());
+    std::vector<bool> wide(boxes.size(), false);
+    index.starts.assign(static_cast<size_t>(index.columns) * index.rows + 1, 0);
+    for (size_t k = 0; k < boxes.size(); ++k) {
+      const cell_range r = cells_of(index, boxes[k]);
+      ranges[k] = r;
+      if (static_cast<long>(r.c1 - r.c0 + 1) * (r.r1 - r.r0 + 1) > max_cells_per_box) {
+        wide[k] = true;
+        index.everywhere.push_back(owners[k]);
+        continue;
+      }
+      for (int row = r.r0; row <= r.r1; ++row)
+        for (int col = r.c0; col <= r.c1; ++col)
+          ++index.starts[static_cast<size_t>(row) * index.columns + col + 1];
+    }
+    for (size_t c = 1; c < index.starts.size(); ++c) index.starts[c] += index.starts[c - 1];
+    index.entries.resize(static_cast<size_t>(index.starts.back()));
+    std::vector<int> next(index.starts.begin(), index.starts.end() - 1);
+    for (size_t k = 0; k < boxes.size(); ++k) {
+      if (wide[k]) continue;
+      const cell_range &r = ranges[k];
+      for (int row = r.r0; row <= r.r1; ++row)
+        for (int col = r.c0; col <= r.c1; ++col)
+          index.entries[static_cast<size_t>(next[static_cast<size_t>(row) * index.columns + col]++)] =
+              owners[k];
+    }
+  }
+  std::sort(index.everywhere.begin(), index.everywhere.end());
+  index.everywhere.erase(std::unique(index.everywhere.begin(), index.everywhere.end()),
+                         index.everywhere.end());
+
+  index.xmin.clear();
+  index.ymin.clear();
+  index.xmax.clear();
+  index.ymax.clear();
+  if (key.kind >= 1 && key.kind <= 3) SC_frames(index.xmin, index.ymin, index.xmax, index.ymax);
+  return true;
+}
 
 int scale2font_size(int scale) {
   if (scale > 40) return 18;
@@ -227,13 +449,13 @@ void visusynccharts::xforms_draw() {
   const sheet_box sheet{double(x), double(y), double(x + w), double(y + h), w > 0 && h > 0};
   double s = scale_, ox = origin_x(), oy = origin_y();
   const int size = scale2font_size(scale_);
-  for (int i = 0; i < nbr_etats(); ++i) {
-    if (!star_may_show(*this, states_[i], sheet, s, ox, oy, size)) continue;
+  int kind = mon_modele();
+  auto draw_star = [&](int i) {
+    if (!star_may_show(*this, states_[i], sheet, s, ox, oy, size)) return;
     step_xforms_draw(i, white);
     actions_xforms_draw(i, white);
-  }
-  int kind = mon_modele();
-  for (int i = 0; i < nbr_transitions(); ++i) {
+  };
+  auto draw_transition = [&](int i) {
     const znt_tpen_transition &t = transitions_[i];
     const transition_ends e = ends_of(*this, t);
     if (transition_shape_may_show(t, e, sheet, s, ox, oy)) {
@@ -242,18 +464,59 @@ void visusynccharts::xforms_draw() {
                label_may_show(*this, t, sheet, s, ox, oy, size)) {
       cond_trans_xforms_draw(i, black);
     }
+  };
+  std::vector<double> frame_xmin, frame_ymin, frame_xmax, frame_ymax;
+  const std::vector<double> *xmin = &frame_xmin, *ymin = &frame_ymin, *xmax = &frame_xmax,
+                            *ymax = &frame_ymax;
+  if (sheet.active && s > 0 && renew_draw_index()) {
+    // Only the items of the cells the sheet shows (with a pixel to spare
+    // against rounding), in table order: stars, then transitions.
+    view_draw_index &index = draw_index_;
+    std::vector<int> &hits = index.hits;
+    hits.assign(index.everywhere.begin(), index.everywhere.end());
+    if (index.columns > 0) {
+      const cell_range r =
+          cells_of(index, {sheet.left - ox - 2, sheet.top - oy - 2, sheet.right - ox + 2,
+                           sheet.bottom - oy + 2});
+      const bool beyond = sheet.right - ox + 2 < index.left || sheet.bottom - oy + 2 < index.top ||
+                          sheet.left - ox - 2 > index.left + index.columns * index.cell ||
+                          sheet.top - oy - 2 > index.top + index.rows * index.cell;
+      for (int row = r.r0; !beyond && row <= r.r1; ++row) {
+        const size_t c = static_cast<size_t>(row) * index.columns;
+        hits.insert(hits.end(), index.entries.begin() + index.starts[c + r.c0],
+                    index.entries.begin() + index.starts[c + r.c1 + 1]);
+      }
+    }
+    std::sort(hits.begin(), hits.end());
+    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+    const int stars = nbr_etats(), items = stars + nbr_transitions();
+    for (int item : hits) {
+      if (item < stars)
+        draw_star(item);
+      else if (item < items)
+        draw_transition(item - stars);
+    }
+    xmin = &index.xmin;
+    ymin = &index.ymin;
+    xmax = &index.xmax;
+    ymax = &index.ymax;
+  } else {
+    // No sheet to cull against, a scale that turns boxes inside out, or a
+    // chart that changed since the previous redraw: every item is tested.
+    for (int i = 0; i < nbr_etats(); ++i) draw_star(i);
+    for (int i = 0; i < nbr_transitions(); ++i) draw_transition(i);
+    if (kind >= 1 && kind <= 3) SC_frames(frame_xmin, frame_ymin, frame_xmax, frame_ymax);
   }
   if (kind < 1 || kind > 3) return;
-  std::vector<double> xmin, ymin, xmax, ymax;
-  SC_frames(xmin, ymin, xmax, ymax);
   auto px = [&](double v) { return trunc_px(ox + v * s); };
   auto py = [&](double v) { return trunc_px(oy + v * s); };
-  size_t n = std::min(std::min(xmin.size(), ymin.size()), std::min(xmax.size(), ymax.size()));
+  size_t n = std::min(std::min(xmin->size(), ymin->size()), std::min(xmax->size(), ymax->size()));
   for (size_t c = 0; c < n; ++c) {
-    vision_.ofl_dash_line(px(xmin[c]), py(ymin[c]), px(xmax[c]), py(ymin[c]), black);
-    vision_.ofl_dash_line(px(xmax[c]), py(ymin[c]), px(xmax[c]), py(ymax[c]), black);
-    vision_.ofl_dash_line(px(xmax[c]), py(ymax[c]), px(xmin[c]), py(ymax[c]), black);
-    vision_.ofl_dash_line(px(xmin[c]), py(ymax[c]), px(xmin[c]), py(ymin[c]), black);
+    const double x0 = (*xmin)[c], y0 = (*ymin)[c], x1 = (*xmax)[c], y1 = (*ymax)[c];
+    vision_.ofl_dash_line(px(x0), py(y0), px(x1), py(y0), black);
+    vision_.ofl_dash_line(px(x1), py(y0), px(x1), py(y1), black);
+    vision_.ofl_dash_line(px(x1), py(y1), px(x0), py(y1), black);
+    vision_.ofl_dash_line(px(x0), py(y1), px(x0), py(y0), black);
   }
 }
 

@@ -7,6 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "editor/visu.h"
 
@@ -94,6 +98,14 @@ TEST(ViewCulling, WholeRedrawDrawsEveryItemThatReachesTheSheetAndNoFarOne) {
                                                   next(2) ? list_int{0} : list_int{}));
     }
 
+    // One view redrawn at several scroll offsets: each redraw after the
+    // first reuses what the first one prepared.
+    view.xforms_draw();
+    for (const auto &scroll : {std::make_pair(0, 0), std::make_pair(1500, 900),
+                               std::make_pair(-1700, -1300), std::make_pair(700, -200)}) {
+    SCOPED_TRACE("scroll " + std::to_string(scroll.first) + "," + std::to_string(scroll.second));
+    view.xforms_hslide(scroll.first);
+    view.xforms_vslide(scroll.second);
     // Each item's own drawing, without culling.
     std::vector<std::vector<ofl_call>> items;
     for (int i = 0; i < view.nbr_etats(); ++i) {
@@ -140,9 +152,123 @@ TEST(ViewCulling, WholeRedrawDrawsEveryItemThatReachesTheSheetAndNoFarOne) {
     }
     EXPECT_EQ(at, log.calls.size() - (kind >= 1 ? 4 * view.SC_xmin().size() : 0))
         << "calls that belong to no item";
-    EXPECT_GT(reaching, 20);
+    EXPECT_GT(reaching, 5);
     EXPECT_EQ(far_drawn, 0);
     EXPECT_LT(drawn, static_cast<int>(items.size()) * 3 / 4);
+    }
+  }
+}
+
+// The redraw of a chart as a view drawing it for the first time makes it.
+std::vector<ofl_call> first_redraw(const znt_tpen_fichier &chart, int hscroll, int vscroll) {
+  Fl_Window window{1000, 600};
+  call_log log;
+  visusynccharts fresh(chart);
+  fresh.fl_add_visusynccharts(&window, L, T, R - L, B - T, 50, 30);
+  fresh.xforms_hslide(hscroll);
+  fresh.xforms_vslide(vscroll);
+  fresh.ma_vision().set_recorder(&log);
+  fresh.xforms_draw();
+  fresh.ma_vision().set_recorder(nullptr);
+  fresh.fl_sup_visusynccharts();
+  return log.calls;
+}
+
+bool same(const std::vector<ofl_call> &a, const std::vector<ofl_call> &b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!same(a[i], b[i])) return false;
+  return true;
+}
+
+// Whether a star's disc is drawn with its centre at unit (x, y) of the view.
+bool disc_at(const std::vector<ofl_call> &calls, const visusynccharts &view, double x, double y) {
+  const int s = view.mon_echelle();
+  const int d = static_cast<int>(1.0 * s);  // the fixture's stars have diameter 1
+  const int left = static_cast<int>(L - view.mon_hscroll() + x * s - d / 2.0);
+  const int top = static_cast<int>(T - view.mon_vscroll() + y * s - d / 2.0);
+  for (const ofl_call &c : calls)
+    if (c.op == "circbound" && c.args == std::vector<int>{left, top, d}) return true;
+  return false;
+}
+
+// After each edit the redraw shows the chart as it now is: the same calls
+// as a view that never drew the chart before, and the edited item at its
+// new place. The fixture spreads stars far beyond the sheet, so that an
+// item brought onto it comes from cells the sheet did not show before.
+TEST(ViewCulling, EveryEditIsDrawnAtItsNewPlace) {
+  struct edit_case {
+    const char *name;
+    std::function<void(visusynccharts &)> edit;
+    double x, y;  // a star's centre that must show afterwards, or x < 0
+  };
+  const edit_case cases[] = {
+      {"star moved onto the sheet", [](visusynccharts &v) { v.step_xforms_move(0, L + 4 * 30, T + 5 * 30); }, 4, 5},
+      {"star added", [](visusynccharts &v) {
+         znt_tpen_etat e(1, "new", 7, 3, znt_run_instance(-1, ""), list_int{});
+         e.change_mon_diametre(1);
+         v.add_fin_etat(e);
+         v.add_fin_transition(znt_tpen_transition(v.nbr_etats() - 1, 2, 0, {}, 8, 4, 1, "c", {}));
+       }, 7, 3},
+      {"star on the sheet deleted", [](visusynccharts &v) { v.sup_etat(2); }, -1, 0},
+      {"control point dragged onto the sheet",
+       [](visusynccharts &v) { v.trans_xforms_move(1, L + 9 * 30, T + 9 * 30); }, -1, 0},
+      {"label dragged onto the sheet",
+       [](visusynccharts &v) { v.cond_trans_xforms_move(1, L + 12 * 30, T + 2 * 30); }, -1, 0},
+  };
+  // Stars with diameter 1: two far beyond the sheet joined by a transition
+  // with a control point and a label there too, two on the sheet.
+  auto build = [](visusynccharts &v) {
+    v.def_modele(3);
+    v.def_nom_module("m");
+    for (const auto &p : {std::make_pair(200.0, 150.0), std::make_pair(260.0, 150.0),
+                          std::make_pair(10.0, 8.0), std::make_pair(14.0, 10.0)}) {
+      znt_tpen_etat e(1, "s", p.first, p.second, znt_run_instance(-1, ""), list_int{});
+      e.change_mon_diametre(1);
+      v.add_fin_etat(e);
+    }
+    v.add_fin_transition(znt_tpen_transition(2, 3, 0, {}, 11, 8, 1, "a", {}));
+    v.add_fin_transition(znt_tpen_transition(0, 1, 0, {230, 140}, 230, 150, 1, "far", {}));
+    v.update_simple_connexite();
+    v.raj_pre_post_transitions();
+  };
+  for (const edit_case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Fl_Window window{1000, 600};
+    call_log log;
+    visusynccharts view;
+    view.fl_add_visusynccharts(&window, L, T, R - L, B - T, 50, 30);
+    build(view);
+    view.ma_vision().set_recorder(&log);
+    // Redrawn twice, once for the chart's change, once unchanged: what the
+    // view keeps for an unchanged chart is then in use.
+    view.xforms_draw();
+    log.calls.clear();
+    view.xforms_draw();
+    const std::vector<ofl_call> before = log.calls;
+
+    c.edit(view);
+    for (int redraw = 0; redraw < 3; ++redraw) {
+      log.calls.clear();
+      view.xforms_draw();
+      EXPECT_FALSE(same(log.calls, before)) << "the edit changes nothing on the sheet";
+      EXPECT_TRUE(same(log.calls, first_redraw(view, 0, 0))) << "redraw " << redraw;
+      if (c.x >= 0) {
+        EXPECT_TRUE(disc_at(log.calls, view, c.x, c.y)) << "redraw " << redraw;
+      }
+    }
+
+    // Undone in place: the chart as it was before the edit comes back over
+    // the view, and is drawn as before.
+    visusynccharts earlier;
+    build(earlier);
+    static_cast<znt_tpen_fichier &>(view) = earlier;
+    for (int redraw = 0; redraw < 3; ++redraw) {
+      log.calls.clear();
+      view.xforms_draw();
+      EXPECT_TRUE(same(log.calls, before)) << "the undone chart is drawn as before the edit";
+    }
+    view.ma_vision().set_recorder(nullptr);
   }
 }
 
