@@ -54,7 +54,7 @@ using assign_list = std::list<std::pair<int, String>>;
 
 class_znt_parser &context() { return *current_znt_parser(); }
 
-void trace(int a, int b, const String &text) {
+void trace(int a, int b, std::string_view text) {
   znt_debuger_law(a, b, text, context().trace_flag(), context().log());
 }
 

@@ -56,7 +56,9 @@ class log_buffer : public std::streambuf {
   }
 
   int fd_;
-  char buffer_[8192];
+  // The log of a large chart is several times its size: large blocks keep
+  // the write calls few.
+  char buffer_[1 << 18];
 };
 
 // Swallows whatever is written to it: the log of a load without log file.
@@ -195,7 +197,7 @@ char *put_decimal(char *p, int v) {
 
 }  // namespace
 
-void znt_debuger_law(int a, int b, const String &text, int flag, std::ostream &stream) {
+void znt_debuger_law(int a, int b, std::string_view text, int flag, std::ostream &stream) {
   if (!flag) return;
   // A large chart writes millions of trace lines: each is formatted here and
   // handed to the stream's buffer in one or two writes, without the

@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string_view>
 
 #include "chartfile/lex_znt.h"
 #include "model/znt_norm.h"
@@ -55,7 +56,7 @@ class_znt_parser *current_znt_parser();
 
 // When flag is not 0, writes "a --> text" (or "a,b --> text" when b is not 1)
 // and a line break on stream.
-void znt_debuger_law(int a, int b, const String &text, int flag, std::ostream &stream);
+void znt_debuger_law(int a, int b, std::string_view text, int flag, std::ostream &stream);
 
 int zntparse();
 
