@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "chartfile/lex_znt.h"
 #include "model/znt_norm.h"
@@ -29,6 +30,11 @@ class class_znt_parser {
   znt_tpen_fichier *document() const { return document_.get(); }
   void document(std::unique_ptr<znt_tpen_fichier> d) { document_ = std::move(d); }
   std::unique_ptr<znt_tpen_fichier> take_document() { return std::move(document_); }
+  // The stars and transitions read so far: the grammar builds each in place
+  // here, and the whole table is moved into the document at the end of its
+  // section.
+  std::vector<znt_tpen_etat> &stars() { return stars_; }
+  std::vector<znt_tpen_transition> &transitions() { return transitions_; }
 
   // Remembers a syntax-error message with the line where the offending token
   // (the last one scanned) starts.
@@ -45,6 +51,8 @@ class class_znt_parser {
   std::ostream *log_;
   zntFlexLexer scanner_;
   std::unique_ptr<znt_tpen_fichier> document_;
+  std::vector<znt_tpen_etat> stars_;
+  std::vector<znt_tpen_transition> transitions_;
   class_znt_parser *previous_;
   String error_message_;
   int error_line_ = 0;
