@@ -499,7 +499,8 @@ corps:
 def_stars:
   STAR_TOKEN liste_stars POINT_VIRGULE_TOKEN {
     trace(33, 1, "definition table etat");
-    if (znt_tpen_fichier *d = context().document()) d->install_etats(std::move(context().stars()));
+    if (znt_tpen_fichier *d = context().document())
+      d->install_etats(std::move(context().stars()));
     context().stars().clear();
   }
 ;
