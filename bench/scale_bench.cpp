@@ -191,7 +191,7 @@ void BM_ConditionParser(benchmark::State &state) {
 BENCHMARK(BM_LoadQuotedCondition66KB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadQuotedText1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadStars)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity();
-BENCHMARK(BM_CopyFloorStars)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyFloorStars)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OrvaneExportComponents)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoherenceCheck)->Arg(10000)->Arg(30000)->Arg(90000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConditionParser)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -8,14 +8,16 @@
 
    Semantic values are heap objects owned by the parser stack: each action
    takes over (or deletes) the values of its right-hand side, and %destructor
-   frees whatever a syntax error leaves on the stack. */
+   frees whatever a syntax error leaves on the stack. Stars and transitions,
+   the bulk of a large chart, are no semantic values: each is built in place
+   at the end of the parser's tables, which the section rules then move into
+   the document. */
 
 %require "3.6"
 %define api.prefix {znt}
 %define parse.error custom
 
 %code requires {
-#include <deque>
 #include <list>
 #include <utility>
 #include <vector>
@@ -54,7 +56,7 @@ using assign_list = std::list<std::pair<int, String>>;
 
 class_znt_parser &context() { return *current_znt_parser(); }
 
-void trace(int a, int b, const String &text) {
+void trace(int a, int b, std::string_view text) {
   znt_debuger_law(a, b, text, context().trace_flag(), context().log());
 }
 
@@ -78,25 +80,6 @@ std::list<T> *single(T *item) {
   l->push_back(std::move(*item));
   delete item;
   return l;
-}
-
-// Stars and transitions are gathered in deques, which never move what they
-// hold while they grow, and moved once into tables of the exact size.
-template <class T>
-std::deque<T> *single_deque(T *item) {
-  auto *l = new std::deque<T>;
-  l->push_back(std::move(*item));
-  delete item;
-  return l;
-}
-
-template <class T>
-std::vector<T> to_table(std::deque<T> &items) {
-  std::vector<T> table;
-  table.reserve(items.size());
-  for (T &item : items) table.push_back(std::move(item));
-  items.clear();
-  return table;
 }
 
 template <class Container, class T>
@@ -145,19 +128,18 @@ std::pair<int, String> *make_assign(int slot, String *text) {
   return a;
 }
 
-znt_tpen_transition *make_transition(int source, int target, int kind,
-                                     std::vector<double> *points, znt_coord *label_x,
-                                     znt_coord *label_y, int priority, String *condition,
-                                     list_int *actions) {
-  auto *t = new znt_tpen_transition(source, target, kind, std::move(*points), label_x->value,
-                                    label_y->value, priority, std::move(*condition),
-                                    std::move(*actions));
+// Builds a transition in place at the end of the parser's table.
+void make_transition(int source, int target, int kind, std::vector<double> *points,
+                     znt_coord *label_x, znt_coord *label_y, int priority, String *condition,
+                     list_int *actions) {
+  context().transitions().emplace_back(source, target, kind, std::move(*points), label_x->value,
+                                       label_y->value, priority, std::move(*condition),
+                                       std::move(*actions));
   delete points;
   delete label_x;
   delete label_y;
   delete condition;
   delete actions;
-  return t;
 }
 
 }  // namespace
@@ -182,17 +164,13 @@ znt_tpen_transition *make_transition(int source, int target, int kind,
   znt_declaration_pres *pre;
   std::list<znt_declaration_pres> *pres;
   list_int *ints;
-  znt_tpen_etat *star;
-  std::deque<znt_tpen_etat> *stars;
   znt_run_instance *inst;
-  znt_tpen_transition *trans;
-  std::deque<znt_tpen_transition> *transs;
   std::vector<double> *points;
 }
 
 %destructor { delete $$; } <str> <crd> <strs> <var> <vars> <run> <runs> <func> <funcs>
-%destructor { delete $$; } <cst> <csts> <asg> <asgs> <pre> <pres> <ints> <star> <stars>
-%destructor { delete $$; } <inst> <trans> <transs> <points>
+%destructor { delete $$; } <cst> <csts> <asg> <asgs> <pre> <pres> <ints>
+%destructor { delete $$; } <inst> <points>
 
 /* Declared in the scanner's rule order: expected tokens are listed in this
    order in syntax-error messages. */
@@ -224,11 +202,7 @@ znt_tpen_transition *make_transition(int source, int target, int kind,
 %type <pres> def_pres liste_pres
 %type <pre> pre_entite
 %type <ints> l_actions_associes
-%type <stars> liste_stars
-%type <star> star
 %type <inst> instance_run
-%type <transs> liste_transitions
-%type <trans> transition
 %type <points> liste_points
 
 %start synccharts
@@ -525,29 +499,30 @@ corps:
 def_stars:
   STAR_TOKEN liste_stars POINT_VIRGULE_TOKEN {
     trace(33, 1, "definition table etat");
-    if (znt_tpen_fichier *d = context().document()) d->install_etats(to_table(*$2));
-    delete $2;
+    if (znt_tpen_fichier *d = context().document())
+      d->install_etats(std::move(context().stars()));
+    context().stars().clear();
   }
 ;
 
 liste_stars:
-  %empty { trace(34, 1, "generation liste vide"); $$ = new std::deque<znt_tpen_etat>; }
-| star { trace(34, 2, "generation liste a un etat"); $$ = single_deque($1); }
-| liste_stars VIRGULE_TOKEN star { trace(34, 3, "ajoute etat liste"); $$ = append($1, $3); }
+  %empty { trace(34, 1, "generation liste vide"); }
+| star { trace(34, 2, "generation liste a un etat"); }
+| liste_stars VIRGULE_TOKEN star { trace(34, 3, "ajoute etat liste"); }
 ;
 
 star:
   type_etat nom_etat xpos_etat ypos_etat DEUX_POINTS_TOKEN instance_run DEUX_POINTS_TOKEN
   l_actions_associes {
     trace(35, 1, "genere etat");
-    $$ = new znt_tpen_etat($1, std::move(*$2), $3, $4, std::move(*$6), std::move(*$8));
+    context().stars().emplace_back($1, std::move(*$2), $3, $4, std::move(*$6), std::move(*$8));
     delete $2;
     delete $6;
     delete $8;
   }
 | type_etat nom_etat xpos_etat ypos_etat {
     trace(35, 2, "genere etat");
-    $$ = new znt_tpen_etat($1, std::move(*$2), $3, $4, znt_run_instance(-1, ""));
+    context().stars().emplace_back($1, std::move(*$2), $3, $4, znt_run_instance(-1, ""));
     delete $2;
   }
 ;
@@ -586,37 +561,38 @@ action_associe: ident { trace(42, 1, "reconnaissance action associee"); $$ = $1;
 def_transitions:
   TRANSITION_TOKEN liste_transitions POINT_VIRGULE_TOKEN {
     trace(43, 1, "definition table transition");
-    if (znt_tpen_fichier *d = context().document()) d->install_transitions(to_table(*$2));
-    delete $2;
+    if (znt_tpen_fichier *d = context().document())
+      d->install_transitions(std::move(context().transitions()));
+    context().transitions().clear();
   }
 ;
 
 liste_transitions:
-  %empty { trace(44, 1, "generation liste de transition vide"); $$ = new std::deque<znt_tpen_transition>; }
-| transition { trace(44, 2, "ajoute transition liste"); $$ = single_deque($1); }
-| liste_transitions VIRGULE_TOKEN transition { trace(44, 3, "ajoute transition liste"); $$ = append($1, $3); }
+  %empty { trace(44, 1, "generation liste de transition vide"); }
+| transition { trace(44, 2, "ajoute transition liste"); }
+| liste_transitions VIRGULE_TOKEN transition { trace(44, 3, "ajoute transition liste"); }
 ;
 
 transition:
   FROM_TOKEN ident TO_TOKEN ident TYPE_TOKEN ident BY_TOKEN liste_points DEUX_POINTS_TOKEN
   coord coord ident chaine_condition_recep SLASH_TOKEN l_actions_associes {
     trace(45, 1, "genere transition avec receptivite");
-    $$ = make_transition($2, $4, $6, $8, $10, $11, $12, $13, $15);
+    make_transition($2, $4, $6, $8, $10, $11, $12, $13, $15);
   }
 | FROM_TOKEN ident TO_TOKEN ident BY_TOKEN liste_points DEUX_POINTS_TOKEN
   coord coord ident chaine_condition_recep SLASH_TOKEN l_actions_associes {
     trace(45, 2, "genere transition avec receptivite");
-    $$ = make_transition($2, $4, 0, $6, $8, $9, $10, $11, $13);
+    make_transition($2, $4, 0, $6, $8, $9, $10, $11, $13);
   }
 | FROM_TOKEN ident TO_TOKEN ident TYPE_TOKEN ident BY_TOKEN liste_points DEUX_POINTS_TOKEN
   coord coord chaine_condition_recep SLASH_TOKEN l_actions_associes {
     trace(45, 3, "genere transition avec receptivite (compatibilite)");
-    $$ = make_transition($2, $4, $6, $8, $10, $11, 0, $12, $14);
+    make_transition($2, $4, $6, $8, $10, $11, 0, $12, $14);
   }
 | FROM_TOKEN ident TO_TOKEN ident BY_TOKEN liste_points DEUX_POINTS_TOKEN
   coord coord chaine_condition_recep SLASH_TOKEN l_actions_associes {
     trace(45, 4, "genere transition avec receptivite (compatibilite)");
-    $$ = make_transition($2, $4, 0, $6, $8, $9, 0, $10, $12);
+    make_transition($2, $4, 0, $6, $8, $9, 0, $10, $12);
   }
 ;
 

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <streambuf>
 
 #include "chartfile/parse_znt.h"
@@ -56,7 +58,9 @@ class log_buffer : public std::streambuf {
   }
 
   int fd_;
-  char buffer_[8192];
+  // The log of a large chart is several times its size: large blocks keep
+  // the write calls few.
+  char buffer_[1 << 18];
 };
 
 // Swallows whatever is written to it: the log of a load without log file.
@@ -100,6 +104,45 @@ int open_log(const String &log_path, String &refusal) {
   return fd;
 }
 
+// How many stars and transitions a chart file holds, at most: the "NS:",
+// "FS:" and "From:" in its bytes (quoted texts may add some). Counted in one
+// quick pass so that the parser builds its tables without regrowing them;
+// nothing for a path that is not a regular file (a pipe is read only once).
+void count_tables(const String &path, std::size_t &stars, std::size_t &transitions) {
+  stars = transitions = 0;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return;
+  }
+  // The last four bytes of a block are kept before the next one, so that a
+  // word cut by a block boundary is still seen.
+  constexpr std::size_t keep = 4;
+  std::unique_ptr<char[]> block(new char[keep + (1 << 20)]);
+  char *const data = block.get() + keep;
+  std::size_t held = 0;  // bytes kept before data
+  for (;;) {
+    const ssize_t n = read(fd, data, 1 << 20);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    const char *begin = data - held;
+    const char *end = data + n;
+    for (const char *p = data; (p = static_cast<const char *>(std::memchr(p, ':', end - p)));
+         ++p) {
+      const std::size_t before = static_cast<std::size_t>(p - begin);
+      if (before >= 2 && p[-1] == 'S' && (p[-2] == 'N' || p[-2] == 'F'))
+        ++stars;
+      else if (before >= 4 && p[-1] == 'm' && p[-2] == 'o' && p[-3] == 'r' && p[-4] == 'F')
+        ++transitions;
+    }
+    held = std::min<std::size_t>(keep, static_cast<std::size_t>(n) + held);
+    std::memmove(data - held, end - held, held);
+  }
+  close(fd);
+}
+
 enum class messages { shown, silent };
 
 // The steps shared by every loader, after its first message.
@@ -133,6 +176,10 @@ std::unique_ptr<znt_tpen_fichier> load(const String &path, load_result *result, 
   chart.clear();
   class_znt_parser parser(chart, log);
   parser.silent(silent);
+  std::size_t stars = 0, transitions = 0;
+  count_tables(path, stars, transitions);
+  parser.stars().reserve(stars);
+  parser.transitions().reserve(transitions);
   if (parser.parse(log, log_file ? 1 : 0) != 0) {
     if (!silent) std::cerr << "ERROR about loading file : " << path << std::endl;
     result->failure = load_failure::content;
@@ -195,7 +242,7 @@ char *put_decimal(char *p, int v) {
 
 }  // namespace
 
-void znt_debuger_law(int a, int b, const String &text, int flag, std::ostream &stream) {
+void znt_debuger_law(int a, int b, std::string_view text, int flag, std::ostream &stream) {
   if (!flag) return;
   // A large chart writes millions of trace lines: each is formatted here and
   // handed to the stream's buffer in one or two writes, without the

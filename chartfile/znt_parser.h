@@ -5,6 +5,8 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "chartfile/lex_znt.h"
 #include "model/znt_norm.h"
@@ -28,6 +30,11 @@ class class_znt_parser {
   znt_tpen_fichier *document() const { return document_.get(); }
   void document(std::unique_ptr<znt_tpen_fichier> d) { document_ = std::move(d); }
   std::unique_ptr<znt_tpen_fichier> take_document() { return std::move(document_); }
+  // The stars and transitions read so far: the grammar builds each in place
+  // here, and the whole table is moved into the document at the end of its
+  // section.
+  std::vector<znt_tpen_etat> &stars() { return stars_; }
+  std::vector<znt_tpen_transition> &transitions() { return transitions_; }
 
   // Remembers a syntax-error message with the line where the offending token
   // (the last one scanned) starts.
@@ -44,6 +51,8 @@ class class_znt_parser {
   std::ostream *log_;
   zntFlexLexer scanner_;
   std::unique_ptr<znt_tpen_fichier> document_;
+  std::vector<znt_tpen_etat> stars_;
+  std::vector<znt_tpen_transition> transitions_;
   class_znt_parser *previous_;
   String error_message_;
   int error_line_ = 0;
@@ -55,7 +64,7 @@ class_znt_parser *current_znt_parser();
 
 // When flag is not 0, writes "a --> text" (or "a,b --> text" when b is not 1)
 // and a line break on stream.
-void znt_debuger_law(int a, int b, const String &text, int flag, std::ostream &stream);
+void znt_debuger_law(int a, int b, std::string_view text, int flag, std::ostream &stream);
 
 int zntparse();
 
