@@ -141,35 +141,46 @@ size_t label_bytes(const znt_tpen_fichier &doc, const znt_tpen_transition &t) {
   return bytes;
 }
 
+// The box, in sheet units, of a transition's centres and control points,
+// and the larger diameter of its stars. Empty (x0 > x1) when it has neither.
+struct transition_extent {
+  double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+  double diameter = 0;
+  // False when a coordinate is not a number.
+  bool measure(const znt_tpen_transition &t, const transition_ends &e) {
+    double check = 0;
+    auto add = [&](double x, double y) {
+      check += x + y;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    };
+    if (e.source) {
+      add(e.source->ma_posx(), e.source->ma_posy());
+      diameter = std::fabs(e.source->mon_diametre());
+    }
+    if (e.target) {
+      add(e.target->ma_posx(), e.target->ma_posy());
+      diameter = std::max(diameter, std::fabs(e.target->mon_diametre()));
+    }
+    const std::vector<double> &p = t.liste_positions();
+    for (size_t i = 0; i + 1 < p.size(); i += 2) add(p[i], p[i + 1]);
+    return !std::isnan(check);
+  }
+};
+
 // Whether the lines and kind markers of a transition can reach the sheet:
 // every one of them lies within the box of its centres and control points,
 // widened by the largest cut at a circle and the markers' size.
 bool transition_shape_may_show(const znt_tpen_transition &t, const transition_ends &e,
                                const sheet_box &sheet, double s, double ox, double oy) {
   if (!sheet.active) return true;
-  double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-  double check = 0;  // NaN anywhere: no culling
-  auto add = [&](double x, double y) {
-    check += x + y;
-    x0 = std::min(x0, x);
-    x1 = std::max(x1, x);
-    y0 = std::min(y0, y);
-    y1 = std::max(y1, y);
-  };
-  double diameter = 0;
-  if (e.source) {
-    add(e.source->ma_posx(), e.source->ma_posy());
-    diameter = std::fabs(e.source->mon_diametre());
-  }
-  if (e.target) {
-    add(e.target->ma_posx(), e.target->ma_posy());
-    diameter = std::max(diameter, std::fabs(e.target->mon_diametre()));
-  }
-  const std::vector<double> &p = t.liste_positions();
-  for (size_t i = 0; i + 1 < p.size(); i += 2) add(p[i], p[i + 1]);
-  if (std::isnan(check)) return true;
-  if (x0 > x1) return false;  // nothing to draw
-  const double margin = 1.05 * ((diameter + 0.8) * std::fabs(s) / 2 + 0.8) + std::fabs(s) + 4;
+  transition_extent x;
+  if (!x.measure(t, e)) return true;  // NaN anywhere: no culling
+  if (x.x0 > x.x1) return false;      // nothing to draw
+  const double x0 = x.x0, y0 = x.y0, x1 = x.x1, y1 = x.y1;
+  const double margin = 1.05 * ((x.diameter + 0.8) * std::fabs(s) / 2 + 0.8) + std::fabs(s) + 4;
   return !misses(sheet, ox + x0 * s - margin, oy + y0 * s - margin, ox + x1 * s + margin,
                  oy + y1 * s + margin);
 }
@@ -231,30 +242,11 @@ reach_box star_reach(const znt_tpen_fichier &doc, const znt_tpen_etat &e, double
 bool transition_reach(const znt_tpen_fichier &doc, const znt_tpen_transition &t,
                       const transition_ends &e, double s, int size, std::vector<reach_box> &out) {
   out.clear();
-  double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-  double check = 0;
-  auto add = [&](double x, double y) {
-    check += x + y;
-    x0 = std::min(x0, x);
-    x1 = std::max(x1, x);
-    y0 = std::min(y0, y);
-    y1 = std::max(y1, y);
-  };
-  double diameter = 0;
-  if (e.source) {
-    add(e.source->ma_posx(), e.source->ma_posy());
-    diameter = std::fabs(e.source->mon_diametre());
-  }
-  if (e.target) {
-    add(e.target->ma_posx(), e.target->ma_posy());
-    diameter = std::max(diameter, std::fabs(e.target->mon_diametre()));
-  }
-  const std::vector<double> &p = t.liste_positions();
-  for (size_t i = 0; i + 1 < p.size(); i += 2) add(p[i], p[i + 1]);
-  if (std::isnan(check)) return false;
-  if (x0 <= x1) {
-    const double margin = 1.05 * ((diameter + 0.8) * s / 2 + 0.8) + s + 4;
-    out.push_back({x0 * s - margin, y0 * s - margin, x1 * s + margin, y1 * s + margin});
+  transition_extent x;
+  if (!x.measure(t, e)) return false;
+  if (x.x0 <= x.x1) {
+    const double margin = 1.05 * ((x.diameter + 0.8) * s / 2 + 0.8) + s + 4;
+    out.push_back({x.x0 * s - margin, x.y0 * s - margin, x.x1 * s + margin, x.y1 * s + margin});
   }
   if (size != 0 && (e.source || e.target)) {
     const double x = t.posx_receptivite() * s, y = t.posy_receptivite() * s;

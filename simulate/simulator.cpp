@@ -27,25 +27,6 @@ String trimmed(const String &s) {
 bool bool_type(const String &type) { return type == "bool" || type == "boolean"; }
 bool pure_type(const String &type) { return type.empty() || type == "pure"; }
 
-// Reads an integer or true/false; false when the text is neither.
-bool read_value(const String &text, bool is_bool, int64_t &v) {
-  if (text == "true" || text == "false") {
-    v = text == "true";
-    return is_bool;
-  }
-  if (is_bool || text.empty()) return false;
-  size_t i = text[0] == '-' ? 1 : 0;
-  if (i == text.size()) return false;
-  uint64_t u = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    u = u * 10 + static_cast<uint64_t>(text[i] - '0');
-    if (u > static_cast<uint64_t>(INT64_MAX)) return false;
-  }
-  v = text[0] == '-' ? -static_cast<int64_t>(u) : static_cast<int64_t>(u);
-  return true;
-}
-
 String value_text(int64_t v, bool is_bool) {
   if (is_bool) return v ? "true" : "false";
   return std::to_string(v);
@@ -84,6 +65,25 @@ struct Star {
 };
 
 }  // namespace
+
+// Reads an integer or true/false; false when the text is neither.
+bool read_value(const String &text, bool is_bool, int64_t &v) {
+  if (text == "true" || text == "false") {
+    v = text == "true";
+    return is_bool;
+  }
+  if (is_bool || text.empty()) return false;
+  size_t i = text[0] == '-' ? 1 : 0;
+  if (i == text.size()) return false;
+  uint64_t u = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    u = u * 10 + static_cast<uint64_t>(text[i] - '0');
+    if (u > static_cast<uint64_t>(INT64_MAX)) return false;
+  }
+  v = text[0] == '-' ? -static_cast<int64_t>(u) : static_cast<int64_t>(u);
+  return true;
+}
 
 // One chart file, compiled.
 struct Module {

@@ -77,6 +77,10 @@ class Simulator {
 bool parse_trace_line(const Simulator &sim, const String &line, std::vector<Input_event> &events,
                       String &error);
 
+// Reads a signal value: true/false for a boolean, else a 64-bit integer;
+// false when the text is neither.
+bool read_value(const String &text, bool is_bool, int64_t &v);
+
 // The batch run: loads the trace at trace_path, reacts once per instant line
 // and prints "N: outputs" (and the states when asked) on out. Errors go to
 // err as "trace_path:LINE: message". Returns 0, or 6 on any error.

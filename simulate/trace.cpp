@@ -6,28 +6,6 @@
 
 namespace zsim {
 
-namespace {
-
-bool read_number(const String &text, bool is_bool, int64_t &v) {
-  if (text == "true" || text == "false") {
-    v = text == "true";
-    return is_bool;
-  }
-  if (is_bool || text.empty()) return false;
-  size_t i = text[0] == '-' ? 1 : 0;
-  if (i == text.size()) return false;
-  uint64_t u = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    u = u * 10 + static_cast<uint64_t>(text[i] - '0');
-    if (u > static_cast<uint64_t>(INT64_MAX)) return false;
-  }
-  v = text[0] == '-' ? -static_cast<int64_t>(u) : static_cast<int64_t>(u);
-  return true;
-}
-
-}  // namespace
-
 bool parse_trace_line(const Simulator &sim, const String &line, std::vector<Input_event> &events,
                       String &error) {
   events.clear();
@@ -65,7 +43,7 @@ bool parse_trace_line(const Simulator &sim, const String &line, std::vector<Inpu
         return false;
       }
       ev.has_value = true;
-      if (!read_number(word.substr(eq + 1), sim.input_is_bool(ev.input), ev.value)) {
+      if (!read_value(word.substr(eq + 1), sim.input_is_bool(ev.input), ev.value)) {
         error = "bad value for input \"" + name + "\": \"" + word.substr(eq + 1) + "\"";
         return false;
       }
