@@ -102,31 +102,49 @@ bool misses(const sheet_box &sheet, double x0, double y0, double x1, double y1) 
 // above any glyph's width, so that a text reaching the sheet is never culled.
 double text_width_bound(size_t bytes, int size) { return static_cast<double>(bytes) * 2 * size + 2; }
 
-// Whether any part of a star (disc, name above it, run name, actions to its
-// right) can reach the sheet. s is the scale, (ox, oy) the origin.
-bool star_may_show(const znt_tpen_fichier &doc, const znt_tpen_etat &e, const sheet_box &sheet,
-                   double s, double ox, double oy, int size) {
-  if (e.mon_diametre() < 0 || s < 0) return true;  // boxes turned inside out: no culling
-  const double cx = ox + e.ma_posx() * s, cy = oy + e.ma_posy() * s;
+struct reach_box {
+  double x0, y0, x1, y1;
+};
+
+// A star's disc, name above it, run name and action column at origin 0, in
+// pixels, texts counted with no width.
+reach_box star_body_box(const znt_tpen_etat &e, double s, int size) {
+  const double cx = e.ma_posx() * s, cy = e.ma_posy() * s;
   const double D = e.mon_diametre() * s;
   const size_t actions = e.mes_actions().size();
   const double actions_bottom =
-      actions ? oy + (e.ma_posy() + 0.5 * static_cast<double>(actions - 1)) * s + s / 2 : cy;
-  const double top = cy - 1.25 * D - size - 2;
-  const double bottom = std::max(cy + D / 2, actions_bottom) + size + 2;
-  const double actions_left = ox + (e.ma_posx() + 0.75 * e.mon_diametre()) * s;
-  const double left = std::min(cx - D / 2, actions_left) - 2;
-  const double right = std::max(cx + D / 2, actions_left + 2.5 * s) + 2;
-  if (!misses(sheet, left, top, right, bottom)) return true;
-  // Texts reach sideways beyond their boxes, never above or below them.
-  if (size == 0 || misses(sheet, -HUGE_VAL, top, HUGE_VAL, bottom)) return false;
+      actions ? (e.ma_posy() + 0.5 * static_cast<double>(actions - 1)) * s + s / 2 : cy;
+  const double actions_left = (e.ma_posx() + 0.75 * e.mon_diametre()) * s;
+  reach_box b;
+  b.y0 = cy - 1.25 * D - size - 2;
+  b.y1 = std::max(cy + D / 2, actions_bottom) + size + 2;
+  b.x0 = std::min(cx - D / 2, actions_left) - 2;
+  b.x1 = std::max(cx + D / 2, actions_left + 2.5 * s) + 2;
+  return b;
+}
+
+// How far a star's longest text (name, run name, action) may reach sideways.
+double star_text_width(const znt_tpen_fichier &doc, const znt_tpen_etat &e, int size) {
   size_t widest = e.mon_nom().size();
   const int run = e.mon_ident_run();
   if (run >= 0 && run < doc.nbr_progs_externes())
     widest = std::max(widest, doc.ma_table_progs_externes()[run].nom_module().size());
   for (int a : e.mes_actions())
     if (a >= 0 && a < doc.nbr_actions()) widest = std::max(widest, doc.ma_table_actions()[a].size());
-  const double W = text_width_bound(widest, size);
+  return text_width_bound(widest, size);
+}
+
+// Whether any part of a star (disc, name above it, run name, actions to its
+// right) can reach the sheet. s is the scale, (ox, oy) the origin.
+bool star_may_show(const znt_tpen_fichier &doc, const znt_tpen_etat &e, const sheet_box &sheet,
+                   double s, double ox, double oy, int size) {
+  if (e.mon_diametre() < 0 || s < 0) return true;  // boxes turned inside out: no culling
+  const reach_box b = star_body_box(e, s, size);
+  const double top = oy + b.y0, bottom = oy + b.y1, left = ox + b.x0, right = ox + b.x1;
+  if (!misses(sheet, left, top, right, bottom)) return true;
+  // Texts reach sideways beyond their boxes, never above or below them.
+  if (size == 0 || misses(sheet, -HUGE_VAL, top, HUGE_VAL, bottom)) return false;
+  const double W = star_text_width(doc, e, size);
   return !misses(sheet, left - W, top, right + W, bottom);
 }
 
@@ -201,10 +219,6 @@ bool label_may_show(const znt_tpen_fichier &doc, const znt_tpen_transition &t,
 // item may draw (the widest boxes the tests above can accept), so that the
 // items of the cells the sheet shows include every item the tests accept.
 
-struct reach_box {
-  double x0, y0, x1, y1;
-};
-
 bool finite_box(const reach_box &b) {
   return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
 }
@@ -212,25 +226,9 @@ bool finite_box(const reach_box &b) {
 // The widest box star_may_show accepts at origin 0 (scale above 0 and a
 // diameter of 0 or more; otherwise that test accepts everything).
 reach_box star_reach(const znt_tpen_fichier &doc, const znt_tpen_etat &e, double s, int size) {
-  const double cx = e.ma_posx() * s, cy = e.ma_posy() * s;
-  const double D = e.mon_diametre() * s;
-  const size_t actions = e.mes_actions().size();
-  const double actions_bottom =
-      actions ? (e.ma_posy() + 0.5 * static_cast<double>(actions - 1)) * s + s / 2 : cy;
-  reach_box b;
-  b.y0 = cy - 1.25 * D - size - 2;
-  b.y1 = std::max(cy + D / 2, actions_bottom) + size + 2;
-  const double actions_left = (e.ma_posx() + 0.75 * e.mon_diametre()) * s;
-  b.x0 = std::min(cx - D / 2, actions_left) - 2;
-  b.x1 = std::max(cx + D / 2, actions_left + 2.5 * s) + 2;
+  reach_box b = star_body_box(e, s, size);
   if (size == 0) return b;
-  size_t widest = e.mon_nom().size();
-  const int run = e.mon_ident_run();
-  if (run >= 0 && run < doc.nbr_progs_externes())
-    widest = std::max(widest, doc.ma_table_progs_externes()[run].nom_module().size());
-  for (int a : e.mes_actions())
-    if (a >= 0 && a < doc.nbr_actions()) widest = std::max(widest, doc.ma_table_actions()[a].size());
-  const double W = text_width_bound(widest, size);
+  const double W = star_text_width(doc, e, size);
   b.x0 -= W;
   b.x1 += W;
   return b;
