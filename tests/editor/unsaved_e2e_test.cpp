@@ -75,19 +75,10 @@ class EditorKeepsCharts : public ::testing::Test {
   }
 
   String xdo(const String &arguments) {
-    test_support::RunResult r =
-        run_command("DISPLAY=" + display + " xdotool " + arguments, dir.path());
-    String out = r.out;
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
+    return test_support::xdotool(display, dir.path(), arguments);
   }
   String window_named(const String &name, int ms) {
-    for (int waited = 0; waited <= ms; waited += 100) {
-      String ids = xdo("search --name '^" + name + "$'");
-      if (!ids.empty()) return ids.substr(0, ids.find('\n'));
-      pause_ms(100);
-    }
-    return "";
+    return test_support::window_named(display, dir.path(), name, ms);
   }
   String title() { return xdo("getwindowname " + main_window); }
   // The window under the pointer once it is not the main window (a dialog,

@@ -27,20 +27,11 @@ class EditorByMouse : public ::testing::Test {
  protected:
   // Runs xdotool on the private display; its standard output, trimmed.
   String xdo(const String &arguments) {
-    test_support::RunResult r =
-        run_command("DISPLAY=" + display + " xdotool " + arguments, dir.path());
-    String out = r.out;
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
+    return test_support::xdotool(display, dir.path(), arguments);
   }
   // First window whose name matches exactly, waiting up to ms.
   String window_named(const String &name, int ms) {
-    for (int waited = 0; waited <= ms; waited += 100) {
-      String ids = xdo("search --name '^" + name + "$'");
-      if (!ids.empty()) return ids.substr(0, ids.find('\n'));
-      pause_ms(100);
-    }
-    return "";
+    return test_support::window_named(display, dir.path(), name, ms);
   }
   // Waits until the window under the pointer is no longer the main window:
   // a dialog has opened there (and takes the keyboard).

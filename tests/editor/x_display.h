@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "test_support.h"
+
 namespace test_support {
 
 inline void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -71,6 +73,26 @@ inline bool start_display(child &server, std::string &display) {
   if (number.empty()) return false;
   display = ":" + number;
   return true;
+}
+
+// Runs xdotool on display, in folder; its standard output, trimmed.
+inline std::string xdotool(const std::string &display, const std::string &folder,
+                           const std::string &arguments) {
+  std::string out = run_command("DISPLAY=" + display + " xdotool " + arguments, folder).out;
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+// The first window on display whose name matches exactly, waiting up to ms;
+// empty when none appears.
+inline std::string window_named(const std::string &display, const std::string &folder,
+                                const std::string &name, int ms) {
+  for (int waited = 0; waited <= ms; waited += 100) {
+    const std::string ids = xdotool(display, folder, "search --name '^" + name + "$'");
+    if (!ids.empty()) return ids.substr(0, ids.find('\n'));
+    pause_ms(100);
+  }
+  return "";
 }
 
 }  // namespace test_support
