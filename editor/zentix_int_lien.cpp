@@ -571,7 +571,7 @@ bool OFD_editeur::load(const char *path, int scale) {
   std::unique_ptr<visusynccharts> loaded = parse_visusynccharts(file, &result);
   if (!loaded) {
     if (result.failure != load_failure::content)
-      fl_show_Smessage3("", "FILE NOT FOUND !", "");
+      fl_show_Smessage3("", "FILE NOT FOUND!", "");
     else if (!result.message.empty())  // the located error: path:line: message
       fl_show_Smessage3("", result.message, "");
     else

@@ -298,8 +298,8 @@ TEST(EditorLoad, FailedLoadKeepsTheChartAndSaysWhy) {
     String path;
     String message;
   } cases[] = {
-      {dir.file("absent.znt"), "\nFILE NOT FOUND !\n"},
-      {dir.path(), "\nFILE NOT FOUND !\n"},
+      {dir.file("absent.znt"), "\nFILE NOT FOUND!\n"},
+      {dir.path(), "\nFILE NOT FOUND!\n"},
       {dir.file("bad.znt"), ""},
   };
   for (const auto &c : cases) {
