@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "bdd_workloads.h"
@@ -37,37 +36,48 @@ class zentix_engine {
   bool is_zero(const F &a) { return m_.Bdd_is_zero_tautologic(a) != 0; }
   bool is_one(const F &a) { return m_.Bdd_is_one_tautologic(a) != 0; }
   // Satisfying assignments over all declared variables, counted exactly
-  // (complemented edges subtract, which doubles would round away).
+  // (complemented edges subtract, which doubles would round away). Nodes
+  // never move in the engine's pool, so a node's offset from the constant
+  // node indexes the memo; a stamp per call spares clearing it.
   double satcount(const F &a) {
-    std::unordered_map<const bdd_node *, count> memo;
+    ++stamp_;
+    base_ = m_.Bdd_one().mon_node();
     const int n = m_.Var_count();
-    count c = count_below(a.mon_node(), memo) << level(a.mon_node());
+    count c = count_below(a.mon_node()) << level(a.mon_node());
     if (a.mon_link() == -1) c = (count{1} << n) - c;
     return static_cast<double>(c);
   }
 
  private:
   using count = unsigned __int128;
+  struct memo_entry {
+    uint64_t stamp = 0;
+    count value = 0;
+  };
 
   int level(const bdd_node *n) const { return n->is_constant() ? m_.Var_count() : n->var_index; }
 
   // Assignments of the variables from n's level down that satisfy n.
-  count count_below(const bdd_node *n, std::unordered_map<const bdd_node *, count> &memo) {
+  count count_below(const bdd_node *n) {
     const int n_vars = m_.Var_count();
     if (n->is_constant()) return 1;
-    auto known = memo.find(n);
-    if (known != memo.end()) return known->second;
+    const size_t slot = static_cast<size_t>(n - base_);
+    if (slot >= memo_.size()) memo_.resize(2 * slot + 1);
+    if (memo_[slot].stamp == stamp_) return memo_[slot].value;
     const int l = level(n);
-    const count t = count_below(n->then_node, memo) << (level(n->then_node) - l - 1);
+    const count t = count_below(n->then_node) << (level(n->then_node) - l - 1);
     const int el = level(n->else_node);
-    count e = count_below(n->else_node, memo);
+    count e = count_below(n->else_node);
     if (n->else_link_type == -1) e = (count{1} << (n_vars - el)) - e;
     e <<= el - l - 1;
     const count c = t + e;
-    memo.emplace(n, c);
+    memo_[slot] = {stamp_, c};
     return c;
   }
 
+  std::vector<memo_entry> memo_;
+  uint64_t stamp_ = 0;
+  const bdd_node *base_ = nullptr;
   bddpp_manager m_;
 };
 
@@ -166,5 +176,6 @@ int main(int argc, char **argv) {
                 zc == bc ? ("equal: " + zc).c_str() : ("DIFFER: " + zc + " vs " + bc).c_str());
     std::fflush(stdout);
   }
-  return 0;
+  // As above: libbdd's static objects must not be destroyed.
+  _exit(0);
 }

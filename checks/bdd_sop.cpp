@@ -1,11 +1,11 @@
 // Sums of products: covers built from prime implicants and their printing.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "checks/bddpp.h"
@@ -100,20 +100,45 @@ class implicant_collector {
   std::unordered_map<cube_bits, size_t, cube_hash> index_;
 };
 
+// Nodes (with their link) found to be true under the cube being tested, by
+// pool slot. A new stamp per test forgets the previous test's findings
+// without clearing anything.
+class true_under_cube {
+ public:
+  explicit true_under_cube(const bdd_node *pool) : pool_(pool) {}
+  // Starts a test over a pool of `slots` slots.
+  void next_test(size_t slots) {
+    if (marks_.size() < 2 * slots) marks_.resize(2 * slots, 0);
+    if (++stamp_ == 0) {  // wrapped: old marks could match again
+      std::fill(marks_.begin(), marks_.end(), 0);
+      stamp_ = 1;
+    }
+  }
+  bool known(const bdd_node *n, int link) const { return marks_[key(n, link)] == stamp_; }
+  void remember(const bdd_node *n, int link) { marks_[key(n, link)] = stamp_; }
+
+ private:
+  size_t key(const bdd_node *n, int link) const {
+    return static_cast<size_t>(n - pool_) * 2 + (link == -1 ? 1 : 0);
+  }
+  const bdd_node *pool_;
+  std::vector<uint32_t> marks_;
+  uint32_t stamp_ = 0;
+};
+
 // Whether the cube given by its literal array implies link times the function
-// of n: every path of n the cube allows ends in true. Nodes found true are
-// remembered (by address, plus one when complemented).
+// of n: every path of n the cube allows ends in true. A false answer ends
+// the test, so only true ones are remembered.
 bool cube_implies_function(const bddpp_manager &m, const std::vector<int> &literals, int link,
-                           const bdd_node *n, std::unordered_set<uintptr_t> &true_below) {
+                           const bdd_node *n, true_under_cube &true_below) {
   if (n->is_constant()) return link == 1;
-  const uintptr_t key = reinterpret_cast<uintptr_t>(n) | (link == -1 ? 1u : 0u);
-  if (true_below.count(key)) return true;
+  if (true_below.known(n, link)) return true;
   const int value = literals[static_cast<size_t>(m.Var_position(n->var_index))];
   const int else_link = link * n->else_link_type;
   const bool holds =
       (value == 0 || cube_implies_function(m, literals, link, n->then_node, true_below)) &&
       (value == 1 || cube_implies_function(m, literals, else_link, n->else_node, true_below));
-  if (holds) true_below.insert(key);
+  if (holds) true_below.remember(n, link);
   return holds;
 }
 
@@ -255,14 +280,14 @@ void bddpp_manager::Bdd_sop_1(const bdd &f, bdd_list &cover) {
   // implies f already, so the wider one does exactly when the cube with that
   // literal flipped does.
   std::vector<int> literals;
-  std::unordered_set<uintptr_t> true_below;
+  true_under_cube true_below(pool);
   for (const bdd &path : paths) {
     Bdd_to_literals(path, literals);
     for (int index = 0; index < var_count; ++index) {
       if (literals[index] == 2) continue;
       Sop_work(kStep);
       literals[index] = 1 - literals[index];
-      true_below.clear();
+      true_below.next_test(pool_used);
       const bool wider =
           cube_implies_function(*this, literals, f.mon_link(), f.mon_node(), true_below);
       literals[index] = wider ? 2 : 1 - literals[index];

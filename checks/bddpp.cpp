@@ -25,7 +25,7 @@ constexpr size_t kBuiltInBudget = size_t{1} << 22;
 // Address space reserved per manager (touched only as nodes are used), so a
 // budget can be raised later up to this size without moving any node.
 constexpr size_t kReserveFloor = size_t{1} << 24;
-constexpr size_t kFirstGcThreshold = size_t{1} << 16;
+constexpr size_t kFirstGcThreshold = size_t{1} << 14;
 constexpr size_t kFirstBuckets = size_t{1} << 12;
 constexpr size_t kFirstCache = size_t{1} << 12;
 constexpr size_t kMaxCache = size_t{1} << 22;
