@@ -3,10 +3,14 @@
 // components, the coherence check of many declarations and the condition
 // parser on long conditions.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -106,6 +110,36 @@ void BM_LoadStars(benchmark::State &state) {
   std::remove((path + ".log").c_str());
 }
 
+// The same loads as a batch command sees them: each in a fresh process
+// (this program run with --load-once), whose heap the kernel must first
+// hand out page by page. The time is the child's CPU time, user and system.
+void BM_LoadStarsFreshProcess(benchmark::State &state) {
+  const std::string path = scratch("fresh" + std::to_string(state.range(0)) + ".znt");
+  write_chart(static_cast<int>(state.range(0)), path);
+  const double bytes = static_cast<double>(std::ifstream(path, std::ios::ate).tellg());
+  double total = 0;
+  for (auto _ : state) {
+    char self[] = "/proc/self/exe", option[] = "--load-once";
+    std::string chart = path;
+    char *argv[] = {self, option, &chart[0], nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, self, nullptr, nullptr, argv, environ) != 0) {
+      state.SkipWithError("cannot start a loading process");
+      break;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const double seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    state.SetIterationTime(seconds);
+    total += seconds;
+  }
+  if (total > 0) state.counters["MB/s"] = bytes / 1e6 * state.iterations() / total;
+  std::remove(path.c_str());
+  std::remove((path + ".log").c_str());
+}
+
 // The floor of the same load: reading the chart's bytes and writing as many
 // bytes as its log holds, with nothing parsed (what `cat` does, twice).
 void BM_CopyFloorStars(benchmark::State &state) {
@@ -191,9 +225,21 @@ void BM_ConditionParser(benchmark::State &state) {
 BENCHMARK(BM_LoadQuotedCondition66KB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadQuotedText1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadStars)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity();
+BENCHMARK(BM_LoadStarsFreshProcess)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_CopyFloorStars)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OrvaneExportComponents)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoherenceCheck)->Arg(10000)->Arg(30000)->Arg(90000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConditionParser)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  // The child of BM_LoadStarsFreshProcess: one load, nothing printed.
+  if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) {
+    QuietStdout quiet;
+    return parse(argv[2]) ? 0 : 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

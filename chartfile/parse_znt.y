@@ -11,7 +11,10 @@
    frees whatever a syntax error leaves on the stack. Stars and transitions,
    the bulk of a large chart, are no semantic values: each is built in place
    at the end of the parser's tables, which the section rules then move into
-   the document. */
+   the document. Token texts the hot rules are done with (numbers,
+   coordinates, names, conditions) are dropped into a small reserve that the
+   scanner's next tokens reuse; a coordinate stays its token text until a
+   rule takes its value. */
 
 %require "3.6"
 %define api.prefix {znt}
@@ -24,11 +27,6 @@
 
 #include "model/znt_norm.h"
 
-// A coordinate as read: its value and the token text it came from.
-struct znt_coord {
-  double value;
-  String text;
-};
 }
 
 %code provides {
@@ -60,12 +58,44 @@ void trace(int a, int b, std::string_view text) {
   znt_debuger_law(a, b, text, context().trace_flag(), context().log());
 }
 
+// Token texts come and go by the million in a large chart: the ones the
+// grammar is done with wait here for the next tokens instead of going back
+// to the heap. Short texts only, and not too many of them.
+std::vector<std::unique_ptr<String>> &spare_texts() {
+  static std::vector<std::unique_ptr<String>> spare;
+  return spare;
+}
+
+void drop(String *text) {
+  std::vector<std::unique_ptr<String>> &spare = spare_texts();
+  if (text && spare.size() < 64 && text->capacity() <= 64)
+    spare.emplace_back(text);
+  else
+    delete text;
+}
+
+String *take_text(const char *text, size_t length) {
+  std::vector<std::unique_ptr<String>> &spare = spare_texts();
+  if (spare.empty()) return new String(text, length);
+  String *reused = spare.back().release();
+  spare.pop_back();
+  reused->assign(text, length);
+  return reused;
+}
+
 // Decimal value of a number token, kept within the int range.
 long long number_value(const String &text) {
   long long v = std::strtoll(text.c_str(), nullptr, 10);
   if (v > INT_MAX) return INT_MAX;
   if (v < INT_MIN) return INT_MIN;
   return v;
+}
+
+// Value of a coordinate token: a number, or a decimal number (with a point),
+// clamped as the writer clamps reals.
+double coord_value(const String &text) {
+  if (text.find('.') == String::npos) return znt_file_real(static_cast<double>(number_value(text)));
+  return znt_file_real(Stod(text, '.'));
 }
 
 // The text of a quoted-text token without its double quotes (in place).
@@ -130,15 +160,15 @@ std::pair<int, String> *make_assign(int slot, String *text) {
 
 // Builds a transition in place at the end of the parser's table.
 void make_transition(int source, int target, int kind, std::vector<double> *points,
-                     znt_coord *label_x, znt_coord *label_y, int priority, String *condition,
+                     String *label_x, String *label_y, int priority, String *condition,
                      list_int *actions) {
-  context().transitions().emplace_back(source, target, kind, std::move(*points), label_x->value,
-                                       label_y->value, priority, std::move(*condition),
-                                       std::move(*actions));
+  context().transitions().emplace_back(source, target, kind, std::move(*points),
+                                       coord_value(*label_x), coord_value(*label_y), priority,
+                                       std::move(*condition), std::move(*actions));
   delete points;
-  delete label_x;
-  delete label_y;
-  delete condition;
+  drop(label_x);
+  drop(label_y);
+  drop(condition);
   delete actions;
 }
 
@@ -149,7 +179,6 @@ void make_transition(int source, int target, int kind, std::vector<double> *poin
   int ival;
   double dval;
   String *str;
-  znt_coord *crd;
   list_String *strs;
   znt_declaration_variables *var;
   std::list<znt_declaration_variables> *vars;
@@ -168,7 +197,8 @@ void make_transition(int source, int target, int kind, std::vector<double> *poin
   std::vector<double> *points;
 }
 
-%destructor { delete $$; } <str> <crd> <strs> <var> <vars> <run> <runs> <func> <funcs>
+%destructor { drop($$); } <str>
+%destructor { delete $$; } <strs> <var> <vars> <run> <runs> <func> <funcs>
 %destructor { delete $$; } <cst> <csts> <asg> <asgs> <pre> <pres> <ints>
 %destructor { delete $$; } <inst> <points>
 
@@ -186,7 +216,7 @@ void make_transition(int source, int target, int kind, std::vector<double> *poin
 
 %type <str> nom_module mot identword typeinoutput chaine nom_etat chaine_condition_recep
 %type <ival> modele ident type_etat action_associe
-%type <crd> coord
+%type <str> coord
 %type <dval> xpos_etat ypos_etat
 %type <strs> def_types liste_types def_actions liste_actions liste_mots
 %type <vars> def_inputs def_sensors def_outputs def_locals def_variables liste_inoutput
@@ -516,20 +546,20 @@ star:
   l_actions_associes {
     trace(35, 1, "genere etat");
     context().stars().emplace_back($1, std::move(*$2), $3, $4, std::move(*$6), std::move(*$8));
-    delete $2;
+    drop($2);
     delete $6;
     delete $8;
   }
 | type_etat nom_etat xpos_etat ypos_etat {
     trace(35, 2, "genere etat");
     context().stars().emplace_back($1, std::move(*$2), $3, $4, znt_run_instance(-1, ""));
-    delete $2;
+    drop($2);
   }
 ;
 
-xpos_etat: coord { trace(36, 1, $1->text); $$ = $1->value; delete $1; };
+xpos_etat: coord { trace(36, 1, *$1); $$ = coord_value(*$1); drop($1); };
 
-ypos_etat: coord { trace(37, 1, $1->text); $$ = $1->value; delete $1; };
+ypos_etat: coord { trace(37, 1, *$1); $$ = coord_value(*$1); drop($1); };
 
 type_etat:
   N_S_TOKEN { trace(38, 1, "etat de type Normal Star"); $$ = 1; }
@@ -600,7 +630,7 @@ ident:
   NUMBER_TOKEN {
     trace(46, 1, *$1);
     $$ = static_cast<int>(number_value(*$1));
-    delete $1;
+    drop($1);
   }
 ;
 
@@ -610,25 +640,17 @@ liste_points:
   %empty { trace(48, 1, "liste vide"); $$ = new std::vector<double>; }
 | liste_points coord VIRGULE_TOKEN coord {
     trace(48, 2, "ajout point liste points");
-    $1->push_back($2->value);
-    $1->push_back($4->value);
-    delete $2;
-    delete $4;
+    $1->push_back(coord_value(*$2));
+    $1->push_back(coord_value(*$4));
+    drop($2);
+    drop($4);
     $$ = $1;
   }
 ;
 
 coord:
-  NUMBER_TOKEN {
-    trace(49, 1, *$1);
-    $$ = new znt_coord{znt_file_real(static_cast<double>(number_value(*$1))), std::move(*$1)};
-    delete $1;
-  }
-| DNUMBER_TOKEN {
-    trace(49, 2, *$1);
-    $$ = new znt_coord{znt_file_real(Stod(*$1, '.')), std::move(*$1)};
-    delete $1;
-  }
+  NUMBER_TOKEN { trace(49, 1, *$1); $$ = $1; }
+| DNUMBER_TOKEN { trace(49, 2, *$1); $$ = $1; }
 ;
 
 flag_encapsulation:
@@ -680,7 +702,7 @@ int zntlex() {
     case NUMBER_TOKEN:
     case DNUMBER_TOKEN:
     case STRING_TOKEN:
-      zntlval.str = new String(parser->scanner().YYText(), parser->scanner().YYLeng());
+      zntlval.str = take_text(parser->scanner().YYText(), parser->scanner().YYLeng());
       break;
     default:
       zntlval.str = nullptr;
