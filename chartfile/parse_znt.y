@@ -83,12 +83,17 @@ String *take_text(const char *text, size_t length) {
   return reused;
 }
 
-// Decimal value of a number token, kept within the int range.
+// Decimal value of a number token (an optional minus, then digits), kept
+// within the int range. Read digit by digit: the grammar asks for millions.
 long long number_value(const String &text) {
-  long long v = std::strtoll(text.c_str(), nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return v;
+  const bool negative = !text.empty() && text[0] == '-';
+  constexpr long long beyond = 1LL + INT_MAX;  // past both bounds once signed
+  long long v = 0;
+  for (size_t i = negative ? 1 : 0; i < text.size() && v <= beyond; ++i)
+    v = v * 10 + (text[i] - '0');
+  if (v > beyond) v = beyond;
+  if (negative) v = -v;
+  return std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, v));
 }
 
 // Value of a coordinate token: a number, or a decimal number (with a point),

@@ -681,6 +681,40 @@ bool holds_word(const std::string &text, const std::string &word) {
   return false;
 }
 
+// Whole numbers read where an int is stored (here a priority) keep their
+// value within the int range and stop at its bounds beyond it.
+TEST(ChartLoader, NumbersStopAtTheIntBounds) {
+  struct Case {
+    const char *token;
+    int priority;
+  };
+  const Case cases[] = {
+      {"0", 0},
+      {"007", 7},
+      {"-12", -12},
+      {"2147483647", 2147483647},
+      {"2147483648", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"-2147483649", -2147483647 - 1},
+      {"99999999999999999999999999", 2147483647},
+      {"-99999999999999999999999999", -2147483647 - 1},
+  };
+  TempDir dir;
+  for (const Case &c : cases) {
+    const std::string from = "By: : 4.5 3.5 1 ";
+    Loaded r = load_text(dir, counter_with(from, "By: : 4.5 3.5 " + std::string(c.token) + " "));
+    ASSERT_TRUE(r.chart) << c.token << ": " << r.err;
+    bool found = false;
+    for (int i = 0; i < r.chart->nbr_transitions(); ++i)
+      if (const znt_tpen_transition &t = r.chart->ma_table_transitions()[i];
+          t.ma_receptivite() == "tick and not reset") {
+        EXPECT_EQ(t.ma_priorite(), c.priority) << c.token;
+        found = true;
+      }
+    EXPECT_TRUE(found) << c.token;
+  }
+}
+
 // Coordinates beyond what a chart file holds are clamped at load as a save
 // clamps them, so no export meets an infinity.
 TEST(ChartLoader, OutOfRangeCoordinatesAreClampedAsTheWriterClampsThem) {
