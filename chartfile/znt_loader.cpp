@@ -46,6 +46,16 @@ class log_buffer : public std::streambuf {
     flush();
     return 0;
   }
+  // Trace lines are short and come by the million: one copy when they fit,
+  // the general path (fill, write out, go on) when they do not.
+  std::streamsize xsputn(const char *s, std::streamsize n) override {
+    if (n <= epptr() - pptr()) {
+      std::memcpy(pptr(), s, static_cast<std::size_t>(n));
+      pbump(static_cast<int>(n));
+      return n;
+    }
+    return std::streambuf::xsputn(s, n);
+  }
 
  private:
   void flush() {
@@ -245,6 +255,11 @@ namespace {
 
 // Appends the decimal digits of v at p; returns the end.
 char *put_decimal(char *p, int v) {
+  if (v >= 0 && v < 100) {  // rule numbers and variants: nearly every call
+    if (v >= 10) *p++ = static_cast<char>('0' + v / 10);
+    *p++ = static_cast<char>('0' + v % 10);
+    return p;
+  }
   unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
   if (v < 0) *p++ = '-';
   char digits[10];
@@ -274,8 +289,8 @@ void znt_debuger_law(int a, int b, std::string_view text, int flag, std::ostream
     *p++ = ',';
     p = put_decimal(p, b);
   }
-  static const char arrow[] = " --> ";
-  for (const char *q = arrow; *q; ++q) *p++ = *q;
+  std::memcpy(p, " --> ", 5);
+  p += 5;
   const std::streamsize head = p - line;
   const std::streamsize tail = static_cast<std::streamsize>(text.size());
   if (tail < static_cast<std::streamsize>(sizeof line) - head) {
