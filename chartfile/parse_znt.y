@@ -55,7 +55,8 @@ using assign_list = std::list<std::pair<int, String>>;
 class_znt_parser &context() { return *current_znt_parser(); }
 
 void trace(int a, int b, std::string_view text) {
-  znt_debuger_law(a, b, text, context().trace_flag(), context().log());
+  class_znt_parser &parser = context();
+  znt_debuger_law(a, b, text, parser.trace_flag(), parser.log());
 }
 
 // Token texts come and go by the million in a large chart: the ones the
