@@ -25,6 +25,9 @@ constexpr size_t kBuiltInBudget = size_t{1} << 22;
 // Address space reserved per manager (touched only as nodes are used), so a
 // budget can be raised later up to this size without moving any node.
 constexpr size_t kReserveFloor = size_t{1} << 24;
+// The first collection comes early: a check that builds and drops many
+// mid-sized functions then keeps its pool and tables in the processor's
+// caches. Later collections follow the nodes in use (see Collect_garbage).
 constexpr size_t kFirstGcThreshold = size_t{1} << 14;
 constexpr size_t kFirstBuckets = size_t{1} << 12;
 constexpr size_t kFirstCache = size_t{1} << 12;
