@@ -8,34 +8,14 @@
 #include <map>
 #include <memory>
 
+#include "bench_support.h"
 #include "chartfile/parse_znt.h"
 #include "model/znt_norm.h"
 
 namespace {
 
 // Builds the chart in memory.
-znt_tpen_fichier make_chart(int n) {
-  std::list<znt_declaration_variables> inputs = {{"bool", "a"}, {"bool", "b"}};
-  std::list<znt_declaration_variables> outputs = {{"bool", "o"}};
-  znt_tpen_fichier chart("big", 1, {"bool"}, inputs, {}, outputs, {}, {}, {}, {}, {}, {},
-                         {"emit o"});
-  std::list<znt_tpen_etat> states;
-  std::list<znt_tpen_transition> transitions;
-  transitions.emplace_back(-1, 0, 1, std::vector<double>{0.0, 0.0}, 0.5, 0.5, 0, "", list_int{});
-  for (int i = 0; i < n; ++i) {
-    states.emplace_back(1, "s" + std::to_string(i), (i % 300) * 3.0, (i / 300) * 3.0,
-                        znt_run_instance(-1, ""), list_int{0});
-    transitions.emplace_back(i, (i + 1) % n, 1, std::vector<double>{}, 0.5, 0.5, 0, "a and b",
-                             list_int{0});
-    transitions.emplace_back(i, (i + 2) % n, 1, std::vector<double>{}, 0.5, 1.5, 0,
-                             "not (a and b)", list_int{});
-  }
-  chart.parse_etats(states);
-  chart.parse_transitions(transitions);
-  chart.update_simple_connexite();
-  chart.raj_pre_post_transitions();
-  return chart;
-}
+znt_tpen_fichier make_chart(int n) { return bench_support::big_chart(n, false); }
 
 // One saved chart file per size, written once per run into a fresh /tmp folder.
 const std::string &chart_file(int n) {
@@ -48,16 +28,7 @@ const std::string &chart_file(int n) {
   return files[n] = path;
 }
 
-// Silences the loader's progress line while timing.
-struct QuietStdout {
-  QuietStdout() : saved(dup(1)) { std::freopen("/dev/null", "w", stdout); }
-  ~QuietStdout() {
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-  }
-  int saved;
-};
+using bench_support::QuietStdout;
 
 void BM_Load(benchmark::State &state) {
   const std::string &path = chart_file(state.range(0));

@@ -41,15 +41,20 @@ znt_tpen_fichier grid_chart(double spacing, int stars = 2000) {
   return chart;
 }
 
-void redraw(benchmark::State &state, double spacing, int scale, int stars = 2000,
-            bool after_edit = false, int redraws = 1) {
-  Fl_Window window(1000, 600, "redraw");
-  visusynccharts view(grid_chart(spacing, stars));
+// Puts view on the window at the given scale and waits until it is shown.
+void show(Fl_Window &window, visusynccharts &view, int scale) {
   view.fl_add_visusynccharts(&window, 10, 60, 950, 500, 50, scale);
   window.end();
   window.show();
   while (!window.visible()) Fl::wait(0.01);
   Fl::check();
+}
+
+void redraw(benchmark::State &state, double spacing, int scale, int stars = 2000,
+            bool after_edit = false, int redraws = 1) {
+  Fl_Window window(1000, 600, "redraw");
+  visusynccharts view(grid_chart(spacing, stars));
+  show(window, view, scale);
   for (auto _ : state) {
     // An edit renews the chart's signature: the first redraw after it tests
     // every item, the second indexes the chart again.
@@ -127,11 +132,7 @@ void replay(const ofl_call &c) {
 void raw_replay(benchmark::State &state, double spacing, int scale, int stars) {
   Fl_Window window(1000, 600, "redraw");
   visusynccharts view(grid_chart(spacing, stars));
-  view.fl_add_visusynccharts(&window, 10, 60, 950, 500, 50, scale);
-  window.end();
-  window.show();
-  while (!window.visible()) Fl::wait(0.01);
-  Fl::check();
+  show(window, view, scale);
   call_log log;
   view.ma_vision().set_recorder(&log);
   view.xforms_draw();

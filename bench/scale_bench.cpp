@@ -16,6 +16,7 @@
 #include <memory>
 #include <sstream>
 
+#include "bench_support.h"
 #include "chartfile/parse_znt.h"
 #include "checks/bddpp.h"
 #include "model/znt_norm.h"
@@ -31,16 +32,7 @@ std::string scratch(const std::string &name) {
   return dir + "/" + name;
 }
 
-// Silences the loader's progress line while timing.
-struct QuietStdout {
-  QuietStdout() : saved(dup(1)) { std::freopen("/dev/null", "w", stdout); }
-  ~QuietStdout() {
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-  }
-  int saved;
-};
+using bench_support::QuietStdout;
 
 // A one-star chart whose transition carries the given condition.
 std::string one_condition_chart(const std::string &condition) {
@@ -80,25 +72,7 @@ void BM_LoadQuotedText1MB(benchmark::State &state) {
 // N stars and 2N transitions, as large_chart_bench builds them, one with a
 // control point.
 void write_chart(int n, const std::string &path) {
-  std::list<znt_declaration_variables> inputs = {{"bool", "a"}, {"bool", "b"}};
-  znt_tpen_fichier chart("big", 1, {"bool"}, inputs, {}, {{"bool", "o"}}, {}, {}, {}, {}, {}, {},
-                         {"emit o"});
-  std::vector<znt_tpen_etat> states;
-  std::vector<znt_tpen_transition> transitions;
-  states.reserve(n);
-  transitions.reserve(2 * n + 1);
-  transitions.emplace_back(-1, 0, 1, std::vector<double>{0.0, 0.0}, 0.5, 0.5, 0, "", list_int{});
-  for (int i = 0; i < n; ++i) {
-    states.emplace_back(1, "s" + std::to_string(i), (i % 300) * 3.0, (i / 300) * 3.0,
-                        znt_run_instance(-1, ""), list_int{0});
-    transitions.emplace_back(i, (i + 1) % n, 1, std::vector<double>{}, 0.5, 0.5, 0, "a and b",
-                             list_int{0});
-    transitions.emplace_back(i, (i + 2) % n, 1, std::vector<double>{1.5, 2.25}, 0.5, 1.5, 0,
-                             "not (a and b)", list_int{});
-  }
-  chart.install_etats(std::move(states));
-  chart.install_transitions(std::move(transitions));
-  chart.put_znt(path, "big");
+  bench_support::big_chart(n, true).put_znt(path, "big");
 }
 
 void BM_LoadStars(benchmark::State &state) {

@@ -38,10 +38,6 @@ int scale2font_size(int scale);
 int point_dans_segment(double px, double py, double x1, double y1, double x2, double y2,
                        double tol);
 
-// What the whole redraw keeps while the chart's geometry and the scale stay
-// as they were: the pixel boxes of stars and transitions (relative to the
-// sheet origin) in a uniform grid, and the component frames. A redraw then
-// looks only at the cells the sheet shows.
 // What a redraw's index depends on: the chart's signature and the cheap
 // facts every edit changes along with it.
 struct view_draw_key {
@@ -64,6 +60,10 @@ struct view_draw_key {
   bool operator!=(const view_draw_key &o) const { return !(*this == o); }
 };
 
+// What the whole redraw keeps while the chart's geometry and the scale stay
+// as they were: the pixel boxes of stars and transitions (relative to the
+// sheet origin) in a uniform grid, and the component frames. A redraw then
+// looks only at the cells the sheet shows.
 struct view_draw_index {
   bool valid = false;
   view_draw_key built;  // what the index was built for

@@ -36,6 +36,20 @@ String quoted(const String &s) { return "\"" + s + "\""; }
 // Deepest nesting of brackets and prefix operators a text may have.
 const int max_depth = 500;
 
+// Runs parse one nesting level deeper than depth; past the deepest level a
+// hostile text could exhaust the stack, so it says why and gives -1.
+template <class Parse>
+int nested(int &depth, String &error, Parse parse) {
+  if (depth >= max_depth) {
+    error = "expression nested too deeply";
+    return -1;
+  }
+  ++depth;
+  const int result = parse();
+  --depth;
+  return result;
+}
+
 // ---------------------------------------------------------------------------
 // Condition language: the tokens and grammar of the checks' condition parser
 // (blank-separated tokens split the same way), giving presence tests.
@@ -105,16 +119,7 @@ class Condition_parser {
     return left;
   }
 
-  int factor() {
-    // Bounded nesting: a hostile text must not exhaust the stack.
-    if (++depth_ > max_depth) {
-      error_ = "expression nested too deeply";
-      return -1;
-    }
-    const int f = factor_inner();
-    --depth_;
-    return f;
-  }
+  int factor() { return nested(depth_, error_, [this] { return factor_inner(); }); }
 
   int factor_inner() {
     if (is_lpar()) {
@@ -268,12 +273,7 @@ class Expression_parser {
   int not_expr() {
     if (is_op("!") || is_word("not")) {
       if (!advance()) return -1;
-      if (++depth_ > max_depth) {
-        error_ = "expression nested too deeply";
-        return -1;
-      }
-      int e = not_expr();
-      --depth_;
+      const int e = nested(depth_, error_, [this] { return not_expr(); });
       return e < 0 ? -1 : binary(out_, Op::Not, e, -1);
     }
     return cmp_expr();
@@ -320,16 +320,7 @@ class Expression_parser {
     return left;
   }
 
-  int unary() {
-    // Bounded nesting: a hostile text must not exhaust the stack.
-    if (++depth_ > max_depth) {
-      error_ = "expression nested too deeply";
-      return -1;
-    }
-    const int u = unary_inner();
-    --depth_;
-    return u;
-  }
+  int unary() { return nested(depth_, error_, [this] { return unary_inner(); }); }
 
   int unary_inner() {
     if (is_op("-")) {

@@ -52,16 +52,6 @@ const char *const unparsable_chart =
     "From: 0 To: 1 By: : 2 2 0 \"b\" / ,\n"
     "From: 1 To: 1 By: : 4 2 0 \"1\" / \n;\n";
 
-// A SyncCharts chart whose run T3 is the chart sub/t3.znt beside it, with
-// the same (empty) interface.
-const char *const chart_with_run =
-    "Name: r8 : synccharts_model:;\n\nType:\npure\n;\n\nInput:\n;\n\n"
-    "Sensor:\n;\n\nOutput:\n;\n\nLocal:\n;\n\nVariable:\n;\n\nRun:\n"
-    "\"sub\": t3: T3: \nInput:\n;\nSensor:\n;\nOutput:\n;\n\n;\n\nFunction:\n;\n\n"
-    "Constant:\n;\n\nPre:\n;\n\nAction:\n;\n\nStar:\n"
-    "NS: \"s0\" 1 1 : -1 :  \n;\n\nTransition:\n"
-    "From: -1 To: 0 Type: 1 By: 0,0 : 0.5 0.5 0 \"\" / \n;\n";
-
 class BatchCheck : public testing::Test {
  protected:
   void SetUp() override {
@@ -141,7 +131,7 @@ TEST_F(BatchCheck, AConditionThatDoesNotParseIsAProblem) {
 
 TEST_F(BatchCheck, RunPathsAreRelativeToTheChartsFolder) {
   ASSERT_EQ(run_command("mkdir -p runs/sub", dir.path()).status, 0);
-  write_file(dir.file("runs/r8.znt"), chart_with_run);
+  write_file(dir.file("runs/r8.znt"), test_support::chart_with_run);
   write_file(dir.file("runs/sub/t3.znt"), overlapping_chart);
   const RunResult r = zentix("runs/r8 -check");
   // Only the chart's own "reading" line: the run chart loads silently.
@@ -157,7 +147,7 @@ TEST_F(BatchCheck, RunPathsAreRelativeToTheChartsFolder) {
   EXPECT_EQ(r.status, 5);
 
   // From the chart's folder the same run is found as before.
-  write_file(dir.file("runs/sub/t3.znt"), chart_with_run);
+  write_file(dir.file("runs/sub/t3.znt"), test_support::chart_with_run);
   const RunResult inside = run_command(std::string("env -u DISPLAY '") + ZENTIX_BIN +
                                            "' r8 -check",
                                        dir.file("runs"));

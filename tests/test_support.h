@@ -35,6 +35,17 @@ class TempDir {
   std::string path_;
 };
 
+// A SyncCharts chart whose run T3 is the chart sub/t3.znt beside it, with
+// the same (empty) interface: written at both places, the chart is its own
+// run's chart.
+inline const char *const chart_with_run =
+    "Name: r8 : synccharts_model:;\n\nType:\npure\n;\n\nInput:\n;\n\n"
+    "Sensor:\n;\n\nOutput:\n;\n\nLocal:\n;\n\nVariable:\n;\n\nRun:\n"
+    "\"sub\": t3: T3: \nInput:\n;\nSensor:\n;\nOutput:\n;\n\n;\n\nFunction:\n;\n\n"
+    "Constant:\n;\n\nPre:\n;\n\nAction:\n;\n\nStar:\n"
+    "NS: \"s0\" 1 1 : -1 :  \n;\n\nTransition:\n"
+    "From: -1 To: 0 Type: 1 By: 0,0 : 0.5 0.5 0 \"\" / \n;\n";
+
 inline bool file_exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
 
 inline std::string read_file(const std::string &path) {

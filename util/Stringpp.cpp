@@ -229,25 +229,10 @@ bool contains_token(const String &text, const String &token) {
 }
 
 String next_Stringtoken(const String &text, char separator, String &rest) {
-  const size_t n = text.size();
-  size_t start = 0;
-  while (start < n && text[start] == separator) ++start;
-  if (start == n) {
-    String token = text.empty() ? String() : String(1, text.back());
-    rest.clear();
-    return token;
-  }
-
-  size_t end = start + 1;
-  char c = text[start];
-  if (c == '-') {
-    while (end < n && text[end] != separator && (is_digit(text[end]) || text[end] == '.')) ++end;
-  } else if (est_lc(c)) {
-    while (end < n && text[end] != separator && est_lc(text[end])) ++end;
-  }
-  // text and rest may be the same string: build both before assigning.
-  String token = text.substr(start, end - start);
-  rest = text.substr(end);
+  size_t position = 0;
+  String token = next_Stringtoken_at(text, separator, position);
+  // text and rest may be the same string: the token is taken first.
+  rest = text.substr(position);
   return token;
 }
 
@@ -257,7 +242,7 @@ String next_Stringtoken_at(const String &text, char separator, size_t &position)
   size_t start = position;
   while (start < n && text[start] == separator) ++start;
   if (start == n) {
-    // As next_Stringtoken: a rest of separators only yields its last byte.
+    // A rest of separators only yields its last byte.
     String token = position < n ? String(1, text.back()) : String();
     position = n;
     return token;

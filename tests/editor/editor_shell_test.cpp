@@ -455,17 +455,10 @@ TEST(EditorCheck, ProblemsAreShownInTheMessagesWindow) {
 // The run of a chart loaded from a folder is looked for beside the chart,
 // whatever the working directory.
 TEST(EditorCheck, RunChartsAreFoundBesideTheLoadedChart) {
-  const char *const chart_with_run =
-      "Name: r8 : synccharts_model:;\n\nType:\npure\n;\n\nInput:\n;\n\n"
-      "Sensor:\n;\n\nOutput:\n;\n\nLocal:\n;\n\nVariable:\n;\n\nRun:\n"
-      "\"sub\": t3: T3: \nInput:\n;\nSensor:\n;\nOutput:\n;\n\n;\n\nFunction:\n;\n\n"
-      "Constant:\n;\n\nPre:\n;\n\nAction:\n;\n\nStar:\n"
-      "NS: \"s0\" 1 1 : -1 :  \n;\n\nTransition:\n"
-      "From: -1 To: 0 Type: 1 By: 0,0 : 0.5 0.5 0 \"\" / \n;\n";
   TempDir dir;
   ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0700), 0);
-  write_file(dir.file("r8.znt"), chart_with_run);
-  write_file(dir.file("sub/t3.znt"), chart_with_run);
+  write_file(dir.file("r8.znt"), test_support::chart_with_run);
+  write_file(dir.file("sub/t3.znt"), test_support::chart_with_run);
   editor_driver d(dir.file("r8.znt").c_str());
   ASSERT_TRUE(d.editor.current());
   // A report window, had the run not been found, is closed at once.

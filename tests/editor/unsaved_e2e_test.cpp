@@ -127,14 +127,7 @@ class EditorKeepsCharts : public ::testing::Test {
     XCloseDisplay(x);
     pause_ms(600);
   }
-  void screenshot(const String &name) {
-    mkdir("screenshots", 0755);
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd)) return;
-    run_command("DISPLAY=" + display + " import -window root '" + String(cwd) + "/screenshots/" +
-                    name + "' 2>/dev/null || true",
-                dir.path());
-  }
+  void screenshot(const String &name) { test_support::screenshot(display, dir.path(), name); }
   String trace() { return read_file(dir.file("zentix.out")) + read_file(dir.file("zentix.err")); }
 
   TempDir dir;

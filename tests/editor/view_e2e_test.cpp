@@ -57,14 +57,7 @@ class EditorByMouse : public ::testing::Test {
         std::to_string(int(60 + 30 * v)));
     pause_ms(200);
   }
-  void screenshot(const String &name) {
-    mkdir("screenshots", 0755);
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd)) return;
-    run_command("DISPLAY=" + display + " import -window root '" + String(cwd) + "/screenshots/" +
-                    name + "' 2>/dev/null || true",
-                dir.path());
-  }
+  void screenshot(const String &name) { test_support::screenshot(display, dir.path(), name); }
 
   TempDir dir;
   child server, editor;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +94,19 @@ inline std::string window_named(const std::string &display, const std::string &f
     pause_ms(100);
   }
   return "";
+}
+
+// Saves the whole screen of display as screenshots/NAME under the current
+// folder (the build's test folder), for a person to look at; never fails a
+// test.
+inline void screenshot(const std::string &display, const std::string &folder,
+                       const std::string &name) {
+  mkdir("screenshots", 0755);
+  char cwd[4096];
+  if (!getcwd(cwd, sizeof cwd)) return;
+  run_command("DISPLAY=" + display + " import -window root '" + std::string(cwd) +
+                  "/screenshots/" + name + "' 2>/dev/null || true",
+              folder);
 }
 
 }  // namespace test_support
