@@ -91,12 +91,8 @@ bool check_chart(const znt_tpen_fichier &chart, const String &chart_path) {
 }
 
 // A positive decimal number that fits in 18 digits.
-bool positive_number(const char *text) {
-  const String digits = text;
-  if (digits.empty() || digits.size() > 18 || digits == String(digits.size(), '0')) return false;
-  for (char c : digits)
-    if (c < '0' || c > '9') return false;
-  return true;
+bool positive_number(const String &text) {
+  return checkuint(text) && text.size() <= 18 && text.find_first_not_of('0') != String::npos;
 }
 
 // Loads argv[1] and writes the requested exports next to it, then runs the
@@ -144,10 +140,8 @@ int batch(int argc, char **argv) {
     written &= generate(base + ".ov", [&](const String &p) { return chart->put_ov(p, module); });
   const bool passed = !check || check_chart(*chart, base + ".znt");
   // The simulation runs after every other option.
-  String folder = directory_of(base + ".znt");
-  if (folder.empty()) folder = ".";
-  const bool simulated =
-      trace.empty() || zsim::run_trace(*chart, folder, trace, states, std::cout, std::cerr) == 0;
+  const bool simulated = trace.empty() || zsim::run_trace(*chart, directory_of(base + ".znt"), trace,
+                                                           states, std::cout, std::cerr) == 0;
   if (!written) return status_not_written;
   if (!passed) return status_check_failed;
   return simulated ? 0 : status_simulation_failed;

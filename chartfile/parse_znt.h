@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "model/znt_norm.h"
 
@@ -49,6 +50,14 @@ std::unique_ptr<znt_tpen_fichier> parse(const String &path, load_result *result 
 // messages are as for parse.
 std::unique_ptr<znt_tpen_fichier> parse_run_chart(const String &path,
                                                    load_result *result = nullptr);
+
+// Where the chart of a run declared as path (the run's path, "/", its file
+// name and ".znt") is read from: a relative path in chart_folder, the folder
+// of the chart that declares the run, first, then as given (from the working
+// directory). The first that opens as a readable file; empty when none does.
+// Every path tried, in order, goes to tried when given.
+String find_run_chart(const String &path, const String &chart_folder,
+                      std::vector<String> *tried = nullptr);
 
 // The same load as the editor performs it: its first line is "ouverture de "
 // and the path, on standard error.

@@ -311,6 +311,23 @@ std::unique_ptr<znt_tpen_fichier> parse(const String &path, load_result *result,
   return load(path, result, log, messages::shown);
 }
 
+String find_run_chart(const String &path, const String &chart_folder,
+                      std::vector<String> *tried) {
+  std::vector<String> candidates;
+  if (!path.empty() && path[0] != '/' && !chart_folder.empty() && chart_folder != ".")
+    candidates.push_back(chart_folder + "/" + path);
+  candidates.push_back(path);
+  if (tried) *tried = candidates;
+  for (const String &candidate : candidates) {
+    // A folder opens but does not read: peek() tells it apart.
+    std::ifstream in(candidate, std::ios::in | std::ios::binary);
+    if (!in) continue;
+    in.peek();
+    if (!in.bad() && (in.good() || in.eof())) return candidate;
+  }
+  return String();
+}
+
 std::unique_ptr<znt_tpen_fichier> parse_run_chart(const String &path, load_result *result) {
   return load(path, result, load_log::none, messages::shown);
 }

@@ -213,7 +213,12 @@ void bddpp_manager::Bdd_sop(const bdd &f, bdd_list &cover, int method) {
     // Minimising is bounded; past the bound the expanded path cover is
     // printed instead (correct, possibly longer), itself under a wider bound.
     // The method 1 cover, a step of method 2, comes first so that a fallback
-    // reuses it; the work counted is the same in either order.
+    // reuses it; the work counted is the same in either order. However this
+    // ends (the node budget too can run out), nothing stays bounded.
+    struct unbound_on_exit {
+      long &limit;
+      ~unbound_on_exit() { limit = LONG_MAX; }
+    } unbound{sop_limit};
     sop_steps = 0;
     sop_limit = sop_bound;
     bdd_list path_cover;
@@ -226,19 +231,12 @@ void bddpp_manager::Bdd_sop(const bdd &f, bdd_list &cover, int method) {
       sop_not_minimised = true;
       if (have_path_cover) {
         cover = path_cover;
-        sop_limit = LONG_MAX;
         return;
       }
       sop_steps = 0;
       sop_limit = sop_bound > LONG_MAX / 8 ? LONG_MAX : sop_bound * 8;
-      try {
-        Bdd_sop_1(f, cover);
-      } catch (...) {
-        sop_limit = LONG_MAX;
-        throw;
-      }
+      Bdd_sop_1(f, cover);
     }
-    sop_limit = LONG_MAX;
   } else {
     Bdd_sop_0(f, cover);
   }

@@ -90,8 +90,6 @@ bdd::~bdd() {
 // ---------------------------------------------------------------------------
 // Manager, pool and tables
 
-size_t bddpp_manager::Default_node_budget() { return default_budget; }
-
 void bddpp_manager::Set_default_node_budget(size_t nodes) {
   default_budget = nodes ? nodes : kBuiltInBudget;
 }

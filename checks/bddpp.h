@@ -99,8 +99,7 @@ class bddpp_manager {
 
   // Budget. An operation that needs more nodes than the budget, once dead
   // nodes are reclaimed, throws bdd_budget_exceeded. The default budget is
-  // taken by managers created afterwards (the checks create their own).
-  static size_t Default_node_budget();
+  // taken by managers created afterwards (the checks create their own);
   // 0 restores the built-in one, about 4 million nodes (batch mode sets it
   // from its -budget option).
   static void Set_default_node_budget(size_t nodes);

@@ -44,24 +44,6 @@ int compare_signals(const String &label, const std::list<znt_declaration_variabl
   return result;
 }
 
-// True when path opens as a readable file (a folder does not).
-bool readable(const String &path) {
-  std::ifstream in(path, std::ios::in | std::ios::binary);
-  if (!in) return false;
-  in.peek();
-  return !in.bad() && (in.good() || in.eof());
-}
-
-// The paths to try for a run's chart, in order: a relative path against the
-// chart's folder, then as given (against the working directory).
-std::vector<String> run_paths(const String &path, const String &chart_folder) {
-  std::vector<String> paths;
-  if (!path.empty() && path[0] != '/' && !chart_folder.empty() && chart_folder != ".")
-    paths.push_back(chart_folder + "/" + path);
-  paths.push_back(path);
-  return paths;
-}
-
 }  // namespace
 
 int znt_tpen_fichier::test_external_progs_io(String &report, const String &chart_folder) const {
@@ -72,14 +54,9 @@ int znt_tpen_fichier::test_external_progs_io(String &report, const String &chart
   }
   int result = 1;
   for (const znt_declaration_progs &run : runs_) {
-    const std::vector<String> candidates =
-        run_paths(run.chemin() + "/" + run.nom_fichier() + ".znt", chart_folder);
-    String path;
-    for (const String &candidate : candidates)
-      if (readable(candidate)) {
-        path = candidate;
-        break;
-      }
+    std::vector<String> candidates;
+    const String path =
+        find_run_chart(run.chemin() + "/" + run.nom_fichier() + ".znt", chart_folder, &candidates);
     const std::unique_ptr<znt_tpen_fichier> loaded =
         path.empty() ? nullptr : parse_run_chart(path);
     if (!loaded) {

@@ -18,10 +18,6 @@
 
 namespace {
 
-// The colours of the view's own highlight: active stars and taken
-// transitions are drawn the way the view marks the element under the mouse.
-const int highlight_colour = 88;  // red
-
 OFD_simulate_panel *running_panel = nullptr;
 
 const int panel_width = 320;
@@ -177,11 +173,13 @@ void OFD_simulate_panel::paint_highlights() {
   if (!running_ || !sheet_window || !sheet_window->shown()) return;
   sheet_window->make_current();
   const int kind = view_.mon_modele();
+  // Taken transitions and active stars are drawn the way the view marks the
+  // element under the mouse.
   for (int t : last_.fired_transitions) {
     if (t < 0 || t >= view_.nbr_transitions()) continue;
-    view_.transp_xforms_draw(t, highlight_colour);
-    view_.trans_xforms_draw(t, kind, highlight_colour);
+    view_.transp_xforms_draw(t, view_highlight_colour);
+    view_.trans_xforms_draw(t, kind, view_highlight_colour);
   }
   for (int s : last_.active_stars)
-    if (s >= 0 && s < view_.nbr_etats()) view_.step_xforms_draw(s, highlight_colour);
+    if (s >= 0 && s < view_.nbr_etats()) view_.step_xforms_draw(s, view_highlight_colour);
 }

@@ -38,6 +38,9 @@ int scale2font_size(int scale);
 int point_dans_segment(double px, double py, double x1, double y1, double x2, double y2,
                        double tol);
 
+// Colour index of highlighted stars and transitions (red).
+constexpr int view_highlight_colour = 88;
+
 // What a redraw's index depends on: the chart's signature and the cheap
 // facts every edit changes along with it.
 struct view_draw_key {

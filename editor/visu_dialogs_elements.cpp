@@ -28,12 +28,6 @@ std::vector<String> action_texts(Fl_Input *const *inputs, int nb_inputs) {
   return texts;
 }
 
-// The action list after the dialog: the list as it was when the inputs were
-// left as shown; else the actions of the inputs followed by those beyond the
-// inputs, which the dialog does not show.
-list_int edited_actions(Fl_Input *const *inputs, int nb_inputs, const std::vector<String> &shown,
-                        const list_int &actions, znt_tpen_fichier &chart);
-
 // The action idents of the non-empty inputs, in order: the last equal text of
 // the chart's action table, or a newly appended one.
 list_int read_action_inputs(Fl_Input *const *inputs, int nb_inputs, znt_tpen_fichier &chart) {
@@ -57,6 +51,9 @@ list_int read_action_inputs(Fl_Input *const *inputs, int nb_inputs, znt_tpen_fic
   return result;
 }
 
+// The action list after the dialog: the list as it was when the inputs were
+// left as shown; else the actions of the inputs followed by those beyond the
+// inputs, which the dialog does not show.
 list_int edited_actions(Fl_Input *const *inputs, int nb_inputs, const std::vector<String> &shown,
                         const list_int &actions, znt_tpen_fichier &chart) {
   if (action_texts(inputs, nb_inputs) == shown) return actions;

@@ -44,8 +44,7 @@ OFD_PROG_form::OFD_PROG_form(Fl_Window *parent, const String &title, int nb,
   end_form(ok, cancel, list);
   for (int i = 0; i < nb; ++i) {
     String line = run_line(table[i].nom_module(), table[i].chemin(), table[i].nom_fichier());
-    if (!parse_for_view(run_chart_path(table[i].chemin(), table[i].nom_fichier()), nullptr,
-                        load_log::none))
+    if (!parse_silently(run_chart_path(table[i].chemin(), table[i].nom_fichier())))
       line += missing_mark;
     list_->add(line.c_str());
   }

@@ -11,7 +11,6 @@ namespace {
 
 const int black = 56;
 const int white = 255;
-const int red = 88;
 const int green = 63;
 const int yellow = 95;
 const int align_centre = 0;
@@ -593,7 +592,7 @@ void visusynccharts::trans_xforms_draw(int transition, int kind, int colour) {
       r = r1;
       point m = toward(c, n, r2);
       vision_.ofl_circbound(trunc_px(ox + m.x - 0.2 * s), trunc_px(oy + m.y - 0.2 * s),
-                            trunc_px(0.4 * s), red);
+                            trunc_px(0.4 * s), view_highlight_colour);
     } else if (trans_kind == 3) {
       r = r1;
       point b = toward(c, n, r0), f = toward(c, n, r1);
@@ -671,7 +670,7 @@ int visusynccharts::step_xforms_highlight(int star, int x, int y) {
   double R = e.mon_diametre() * s / 2;
   double cx = origin_x() + e.ma_posx() * s, cy = origin_y() + e.ma_posy() * s;
   if (!(cx - R <= x && x < cx + R && cy - R <= y && y < cy + R)) return 0;
-  step_xforms_draw(star, red);
+  step_xforms_draw(star, view_highlight_colour);
   return 1;
 }
 
@@ -694,8 +693,8 @@ int visusynccharts::trans_xforms_highlight(int transition, int x, int y) {
     hit = point_dans_segment(x, y, ox + pts[i].x, oy + pts[i].y, ox + pts[i + 1].x,
                              oy + pts[i + 1].y, 5);
   if (!hit) return 0;
-  trans_xforms_draw(transition, mon_modele(), red);
-  transp_xforms_draw(transition, red);
+  trans_xforms_draw(transition, mon_modele(), view_highlight_colour);
+  transp_xforms_draw(transition, view_highlight_colour);
   return 1;
 }
 
@@ -707,7 +706,7 @@ int visusynccharts::cond_trans_xforms_highlight(int transition, int x, int y) {
   int f = (sheet_ ? sheet_->x() : 0) + trunc_px(t.posx_receptivite() * s) - hscroll_;
   int g = (sheet_ ? sheet_->y() : 0) + trunc_px(t.posy_receptivite() * s) - vscroll_;
   if (!(f <= x && x <= f + 40 && g <= y && y <= g + 20)) return 0;
-  cond_trans_xforms_draw(transition, red);
+  cond_trans_xforms_draw(transition, view_highlight_colour);
   return 1;
 }
 

@@ -6,12 +6,6 @@
 #include "editor/formspp.h"
 #include "editor/visu.h"
 
-namespace {
-
-const int red = 88;
-
-}  // namespace
-
 void visusynccharts::motion(int x, int y) {
   if (mon_modele() == -1) return;
   vision_.ofl_target(window_);
@@ -82,15 +76,15 @@ void visusynccharts::drag(int x, int y, int, int) {
       if (highlight_kind_ == hl_star && highlight_index_ < nbr_etats()) {
         step_xforms_undraw(highlight_index_);
         step_xforms_move(highlight_index_, x, y);
-        step_xforms_draw(highlight_index_, red);
+        step_xforms_draw(highlight_index_, view_highlight_colour);
       } else if (highlight_kind_ == hl_transition && highlight_index_ < nbr_transitions()) {
         trans_xforms_undraw(highlight_index_, mon_modele());
         trans_xforms_move(highlight_index_, x - half, y - half);
-        trans_xforms_draw(highlight_index_, mon_modele(), red);
+        trans_xforms_draw(highlight_index_, mon_modele(), view_highlight_colour);
       } else if (highlight_kind_ == hl_label && highlight_index_ < nbr_transitions()) {
         cond_trans_xforms_undraw(highlight_index_);
         cond_trans_xforms_move(highlight_index_, x - half, y - half);
-        cond_trans_xforms_draw(highlight_index_, red);
+        cond_trans_xforms_draw(highlight_index_, view_highlight_colour);
       }
       break;
     default:

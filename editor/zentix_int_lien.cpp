@@ -760,7 +760,8 @@ void OFD_editeur::undo() {
 
 void OFD_editeur::simulate() {
   if (!current_) return;
-  OFD_simulate_panel panel(*current_, window_.get());
+  // Runs are found as Check finds them: beside the chart first.
+  OFD_simulate_panel panel(*current_, window_.get(), directory_of(chart_path()));
   panel.activation();
 }
 

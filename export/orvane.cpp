@@ -129,10 +129,11 @@ void derive_interface(const znt_tpen_fichier &d, const std::vector<int> &states,
                       const std::vector<znt_declaration_variables> &pres,
                       declaration_set &inputs, declaration_set &outputs) {
   const String *action_table = d.ma_table_actions();
+  // Every pre is read by an automaton that has a transition.
+  if (!transitions.empty()) inputs.insert(pres.begin(), pres.end());
   for (int t : transitions) {
     const znt_tpen_transition &transition = d.ma_table_transitions()[t];
     add_named_in(transition.ma_receptivite(), d, d.ma_table_inputs(), d.nbr_inputs(), inputs);
-    inputs.insert(pres.begin(), pres.end());
     for (int a : transition.mes_actions())
       add_named_in(action_table[a], d, d.ma_table_outputs(), d.nbr_outputs(), outputs);
   }

@@ -152,13 +152,17 @@ std::vector<znt_vertex> arrow_vertices(const znt_tpen_transition &t, const znt_t
   return v;
 }
 
+// The component frames, one value per component, in component order.
+struct frames {
+  std::vector<double> xmin, ymin, xmax, ymax;
+};
+
 // Everything the document's elements draw: component frames, circles and
 // texts of the stars, transition labels, arrows with their heads and kind
 // marks (all within 6 units of a vertex, a zigzag within 16 of its start).
-box drawing_box(const znt_tpen_fichier &d) {
+box drawing_box(const znt_tpen_fichier &d, const frames &f) {
   box b;
-  const std::vector<double> xmin = d.SC_xmin(), xmax = d.SC_xmax(), ymin = d.SC_ymin(),
-                            ymax = d.SC_ymax();
+  const std::vector<double> &xmin = f.xmin, &xmax = f.xmax, &ymin = f.ymin, &ymax = f.ymax;
   for (size_t j = 0; j < xmin.size(); ++j)
     b.add(xmin[j] * scale - 0.5, ymin[j] * scale - 0.5, xmax[j] * scale + 0.5,
           ymax[j] * scale + 0.5);
@@ -303,7 +307,9 @@ bool znt_tpen_fichier::put_inkscape(const String &path, const String &module_nam
   // reaches there, to the usual width and height, or further where the
   // drawing reaches; 2 units of margin around what is drawn.
   const double margin = 2;
-  const box drawn = drawing_box(*this);
+  frames f;
+  SC_frames(f.xmin, f.ymin, f.xmax, f.ymax);
+  const box drawn = drawing_box(*this, f);
   double left = 0, top = 0, right = largueur_max() * scale, bottom = page_height(*this) * scale;
   if (!drawn.empty) {
     left = std::min(left, drawn.xmin - margin);
@@ -322,7 +328,7 @@ bool znt_tpen_fichier::put_inkscape(const String &path, const String &module_nam
      << namespaces << named_view_and_defs
      << "  <g id=\"layer1\" inkscape:groupmode=\"layer\" inkscape:label=\"Layer 1\">\n";
 
-  const std::vector<double> xmin = SC_xmin(), xmax = SC_xmax(), ymin = SC_ymin(), ymax = SC_ymax();
+  const std::vector<double> &xmin = f.xmin, &xmax = f.xmax, &ymin = f.ymin, &ymax = f.ymax;
   for (size_t j = 0; j < xmin.size(); ++j)
     os << "<rect x=\"" << xmin[j] * scale << "\" y=\"" << ymin[j] * scale << "\" width=\""
        << (xmax[j] - xmin[j]) * scale << "\" height=\"" << (ymax[j] - ymin[j]) * scale

@@ -57,15 +57,11 @@ int nested(int &depth, String &error, Parse parse) {
 class Condition_parser {
  public:
   Condition_parser(const String &text, const Lookup &lookup, Expr &out)
-      : rest_(text), lookup_(lookup), out_(out) {
+      : text_(text), lookup_(lookup), out_(out) {
     next();
   }
 
   bool parse(String &error) {
-    if (token_ == "<") {
-      error = "priority part not evaluated";
-      return false;
-    }
     int root = expression();
     if (root < 0 || !token_.empty()) {
       if (error_.empty()) error_ = "syntax error";
@@ -90,10 +86,10 @@ class Condition_parser {
   bool is_lpar() const { return in(token_, {"(", "["}); }
   bool is_rpar() const { return in(token_, {")", "]"}); }
 
-  void next() { token_ = next_Stringtoken(rest_, ' ', rest_); }
+  void next() { token_ = next_Stringtoken_at(text_, ' ', position_); }
 
   bool keyword() const {
-    return is_or() || is_and() || is_xor() || is_xnor() || is_not() || is_lpar() || is_rpar() || token_ == "<" || token_ == ">" || token_ == "0" || token_ == "1";
+    return is_or() || is_and() || is_xor() || is_xnor() || is_not() || is_lpar() || is_rpar() || token_ == "0" || token_ == "1";
   }
 
   int expression() {
@@ -152,7 +148,8 @@ class Condition_parser {
     return add(out_, n);
   }
 
-  String rest_;
+  String text_;
+  size_t position_ = 0;
   String token_;
   String error_;
   int depth_ = 0;

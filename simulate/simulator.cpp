@@ -2,8 +2,6 @@
 // instances, then computes each instant constructively (docs/semantics.md).
 #include "simulate/simulator.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <map>
 #include <set>
@@ -347,13 +345,10 @@ const Module *Engine::compile(const znt_tpen_fichier &doc, const String &path, c
     }
     if (m.runs[st.run]) continue;
     const znt_declaration_progs &run = doc.ma_table_progs_externes()[st.run];
-    // As the run check finds it (from the working directory), else beside
-    // the chart that declares it.
-    String file = run.chemin() + "/" + run.nom_fichier() + ".znt";
-    const String declared = file;
-    if (access(file.c_str(), R_OK) != 0 && !dir.empty() && file[0] != '/')
-      file = dir + "/" + file;
-    if (access(file.c_str(), R_OK) != 0) {
+    // Where the run check finds it.
+    const String declared = run.chemin() + "/" + run.nom_fichier() + ".znt";
+    const String file = find_run_chart(declared, dir);
+    if (file.empty()) {
       err = "star " + st.name + where + ": cannot read run " + quoted(run.nom_module()) +
             " from " + quoted(declared);
       return nullptr;
@@ -370,7 +365,7 @@ const Module *Engine::compile(const znt_tpen_fichier &doc, const String &path, c
             " from " + quoted(file);
       return nullptr;
     }
-    String sub_dir = file.find('/') == String::npos ? String(".") : file.substr(0, file.rfind('/'));
+    const String sub_dir = directory_of(file);
     stack.push_back(file);
     const Module *sm = compile(*sub, file, sub_dir, stack, err);
     stack.pop_back();
@@ -1113,7 +1108,6 @@ bool Simulator::load(const znt_tpen_fichier &chart, const String &chart_dir, Str
   return true;
 }
 
-bool Simulator::loaded() const { return engine_->top != nullptr; }
 
 void Simulator::reset() {
   Engine &e = *engine_;

@@ -49,7 +49,6 @@ class Simulator {
   // with a message when the chart cannot be run. Nothing refers to the
   // chart afterwards.
   bool load(const znt_tpen_fichier &chart, const String &chart_dir, String &error);
-  bool loaded() const;
 
   // Back to before the first instant.
   void reset();

@@ -50,6 +50,21 @@ TEST(SimulateBatch, AbroTraceWithStates) {
             "11: [0: Wait [0: WaitA] [1: WaitB]]\n");
 }
 
+// A run's chart is taken from the folder of the chart that declares it
+// before the working directory, as the run check takes it: a file of the
+// same name in the working directory does not stand in for it.
+TEST(SimulateBatch, RunChartsBesideTheChartComeFirst) {
+  Examples ex;
+  ASSERT_EQ(run_command("mkdir charts && cp abro.znt abro_ab.znt abro.trace charts/", ex.dir.path())
+                .status,
+            0);
+  write_file(ex.dir.file("abro_ab.znt"), "not a chart\n");
+  RunResult r = ex.run("charts/abro.znt -simulate charts/abro.trace");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("reading charts/./abro_ab.znt\n1:\n2:\n3: O\n"), std::string::npos) << r.out;
+}
+
 TEST(SimulateBatch, RunsAfterTheOtherOptions) {
   Examples ex;
   RunResult r = ex.run("local.znt -simulate local.trace -ov");
