@@ -187,6 +187,18 @@ struct transition_extent {
   }
 };
 
+// How far the lines and kind markers of a transition reach beyond the box of
+// its centres and control points: the largest cut at a circle and the
+// markers' size.
+double transition_margin(const transition_extent &x, double s) {
+  return 1.05 * ((x.diameter + 0.8) * std::fabs(s) / 2 + 0.8) + std::fabs(s) + 4;
+}
+
+// The box of a condition label drawn at (x, y), widened by w on both sides.
+reach_box label_box(double x, double y, double s, int size, double w) {
+  return {x - w, y - size - 2, x + 10 * s + w, y + s + size + 2};
+}
+
 // Whether the lines and kind markers of a transition can reach the sheet:
 // every one of them lies within the box of its centres and control points,
 // widened by the largest cut at a circle and the markers' size.
@@ -196,21 +208,20 @@ bool transition_shape_may_show(const znt_tpen_transition &t, const transition_en
   transition_extent x;
   if (!x.measure(t, e)) return true;  // NaN anywhere: no culling
   if (x.x0 > x.x1) return false;      // nothing to draw
-  const double x0 = x.x0, y0 = x.y0, x1 = x.x1, y1 = x.y1;
-  const double margin = 1.05 * ((x.diameter + 0.8) * std::fabs(s) / 2 + 0.8) + std::fabs(s) + 4;
-  return !misses(sheet, ox + x0 * s - margin, oy + y0 * s - margin, ox + x1 * s + margin,
-                 oy + y1 * s + margin);
+  const double margin = transition_margin(x, s);
+  return !misses(sheet, ox + x.x0 * s - margin, oy + x.y0 * s - margin, ox + x.x1 * s + margin,
+                 oy + x.y1 * s + margin);
 }
 
 // Whether the condition label can reach the sheet (drawn at size != 0 only).
 bool label_may_show(const znt_tpen_fichier &doc, const znt_tpen_transition &t,
                     const sheet_box &sheet, double s, double ox, double oy, int size) {
   const double x = ox + t.posx_receptivite() * s, y = oy + t.posy_receptivite() * s;
-  const double top = y - size - 2, bottom = y + s + size + 2;
-  if (!misses(sheet, x - 2, top, x + 10 * s + 2, bottom)) return true;
-  if (misses(sheet, -HUGE_VAL, top, HUGE_VAL, bottom)) return false;
-  const double W = text_width_bound(label_bytes(doc, t), size);
-  return !misses(sheet, x - W, top, x + 10 * s + W, bottom);
+  const reach_box near = label_box(x, y, s, size, 2);
+  if (!misses(sheet, near.x0, near.y0, near.x1, near.y1)) return true;
+  if (misses(sheet, -HUGE_VAL, near.y0, HUGE_VAL, near.y1)) return false;
+  const reach_box wide = label_box(x, y, s, size, text_width_bound(label_bytes(doc, t), size));
+  return !misses(sheet, wide.x0, wide.y0, wide.x1, wide.y1);
 }
 
 // ---------------------------------------------------------------------------
@@ -242,13 +253,12 @@ bool transition_reach(const znt_tpen_fichier &doc, const znt_tpen_transition &t,
   transition_extent x;
   if (!x.measure(t, e)) return false;
   if (x.x0 <= x.x1) {
-    const double margin = 1.05 * ((x.diameter + 0.8) * s / 2 + 0.8) + s + 4;
+    const double margin = transition_margin(x, s);
     out.push_back({x.x0 * s - margin, x.y0 * s - margin, x.x1 * s + margin, x.y1 * s + margin});
   }
   if (size != 0 && (e.source || e.target)) {
-    const double x = t.posx_receptivite() * s, y = t.posy_receptivite() * s;
-    const double W = text_width_bound(label_bytes(doc, t), size);
-    out.push_back({x - W, y - size - 2, x + 10 * s + W, y + s + size + 2});
+    out.push_back(label_box(t.posx_receptivite() * s, t.posy_receptivite() * s, s, size,
+                            text_width_bound(label_bytes(doc, t), size)));
   }
   return true;
 }

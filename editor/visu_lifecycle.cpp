@@ -89,7 +89,7 @@ int visusynccharts::correct_initialisation() {
 
 // The module name is set without renewing the signature: saving is no edit.
 bool visusynccharts::sauve(const String &file_name, const String &module_name) {
-  const String path = ends_with(file_name, ".znt") ? file_name : file_name + ".znt";
+  const String path = chart_save_path(file_name);
   String name = module_name;
   if (ends_with(name, ".znt")) name.erase(name.size() - 4);
   module_name_ = name;

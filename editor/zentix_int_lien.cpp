@@ -17,6 +17,7 @@
 
 #include "editor/formspp.h"
 #include "editor/simulate_panel.h"
+#include "export/export_paths.h"
 #include "model/znt_names.h"
 #include "util/g_time.h"
 #include "util/safe_write.h"
@@ -514,7 +515,7 @@ bool OFD_editeur::save_chart(bool own_path) {
   if (path.empty())
     path = fl_show_Sfile_chooser("save znt file", "*.znt", own.empty() ? module + ".znt" : own);
   if (path.empty()) return false;
-  const String written = ends_with(path, ".znt") ? path : path + ".znt";
+  const String written = chart_save_path(path);
   if (!current_->sauve(path, module)) {
     report_not_written(written);
     return false;

@@ -16,3 +16,5 @@ String xfig_export_path(const String &file_name) { return export_path(file_name,
 String ov_export_path(const String &file_name) { return export_path(file_name, ".ov"); }
 
 String inkscape_export_path(const String &file_name) { return export_path(file_name, ".svg"); }
+
+String chart_save_path(const String &file_name) { return export_path(file_name, ".znt"); }

@@ -8,3 +8,4 @@
 String xfig_export_path(const String &file_name);      // ".fig"
 String ov_export_path(const String &file_name);        // ".ov"
 String inkscape_export_path(const String &file_name);  // ".svg"
+String chart_save_path(const String &file_name);       // ".znt": the chart file a save writes
