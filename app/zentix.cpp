@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "chartfile/parse_znt.h"
-#include "checks/bddpp.h"
+#include "bdd/bddpp.h"
 #include "editor/zentix_int_lien.h"
 #include "model/znt_norm.h"
 #include "simulate/simulator.h"

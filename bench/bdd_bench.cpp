@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bdd_workloads.h"
-#include "checks/bddpp.h"
+#include "bdd/bddpp.h"
 
 bool run_buddy(const std::string &workload, double &count);
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "checks/bddpp.h"
+#include "bdd/bddpp.h"
 #include "checks/parse_exp_bdd.h"
 #include "model/znt_norm.h"
 
