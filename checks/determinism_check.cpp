@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <utility>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chartfile/parse_znt.h"
