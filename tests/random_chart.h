@@ -29,7 +29,8 @@
 // o.runs, stars of the top chart may hold a run of one of o.run_charts flat
 // charts (their own locals, variables and pres), whose inputs and outputs are
 // renamed to the top chart's inputs, outputs and locals; two stars may hold
-// the same run chart.
+// the same run chart. Final stars hold no run; a run chart's pres follow its
+// locals only.
 #pragma once
 
 #include <climits>
@@ -283,7 +284,7 @@ inline String expr_text(const Chart &c, const Expr &e, std::mt19937 &rng) {
     case Expr::le: return bin(" <= ");
     case Expr::gt: return bin(" > ");
     case Expr::ge: return bin(" >= ");
-    case Expr::eq: return bin(rng() % 2 ? " == " : " = ");
+    case Expr::eq: return bin(" == ");  // a lone "=" does not make a value test
     case Expr::ne: return bin(rng() % 2 ? " != " : " <> ");
     case Expr::add: return bin(" + ");
     case Expr::sub: return bin(" - ");
@@ -355,7 +356,7 @@ inline void random_body(std::mt19937 &rng, Chart &c, const Options &o, const std
       st.name = "S" + std::to_string(first + i);
       st.final = o.final_stars && i > 0 && chance(rng, 10);
       st.actions = random_actions(rng, s, 2);
-      if (runs && !runs->empty() && chance(rng, o.run_star_percent)) {
+      if (runs && !runs->empty() && !st.final && chance(rng, o.run_star_percent)) {
         st.run = below(rng, static_cast<int>(runs->size()));
         const Chart &r = (*runs)[st.run];
         for (int f : r.formals) {
@@ -393,7 +394,7 @@ inline void random_body(std::mt19937 &rng, Chart &c, const Options &o, const std
       } else {
         condition(t);
       }
-      if (i == 0 && chance(rng, 20)) {
+      if (i == 0 && chance(rng, 5)) {
         t.empty = false;
         t.condition = random_condition(rng, s, 1);
         t.text = condition_text(c, t.condition, rng);
@@ -434,9 +435,9 @@ inline void random_body(std::mt19937 &rng, Chart &c, const Options &o, const std
   }
 }
 
-inline void add_pres(std::mt19937 &rng, Chart &c, int count) {
-  const std::vector<int> pure = signals_where(c, false, {input, local});
-  const std::vector<int> valued = signals_where(c, true, {input, local});
+inline void add_pres(std::mt19937 &rng, Chart &c, int count, std::vector<Sig_kind> of) {
+  const std::vector<int> pure = signals_where(c, false, of);
+  const std::vector<int> valued = signals_where(c, true, of);
   for (int p = 0; p < count; ++p) {
     Pre pre;
     pre.name = "P" + std::to_string(p);
@@ -463,7 +464,8 @@ inline Chart random_run_chart(std::mt19937 &rng, const Options &top, int index) 
   add_signals(c, "l", "m", local, 1, below(rng, 2));
   for (size_t s = 0; s < c.signals.size(); ++s)
     if (c.signals[s].kind != local) c.formals.push_back(static_cast<int>(s));
-  add_pres(rng, c, below(rng, 2));
+  // A run's pres follow its own locals.
+  add_pres(rng, c, below(rng, 2), {local});
   random_body(rng, c, o, nullptr);
   return c;
 }
@@ -479,7 +481,7 @@ inline Chart random_chart(std::mt19937 &rng, const Options &o) {
   detail::add_signals(c, "L", "M", local, o.pure_locals, o.valued_locals);
   // Inputs are a, b, c, ... rather than a0, a1, ...
   for (int i = 0; i < o.pure_inputs; ++i) c.signals[i].name = String(1, static_cast<char>('a' + i));
-  detail::add_pres(rng, c, o.pres);
+  detail::add_pres(rng, c, o.pres, {random_chart::input, random_chart::local});
   for (int r = 0; r < o.runs; ++r) c.runs.push_back(detail::random_run_chart(rng, o, r));
   detail::random_body(rng, c, o, &c.runs);
   return c;
