@@ -5,6 +5,7 @@
 
 #include "chartfile/parse_znt.h"
 #include "bdd/bddpp.h"
+#include "checks/determinism_check.h"
 #include "editor/zentix_int_lien.h"
 #include "model/znt_norm.h"
 #include "simulate/simulator.h"
@@ -83,7 +84,9 @@ bool check_chart(const znt_tpen_fichier &chart, const String &chart_path) {
   passed &= run_check("IO and other signals", [&](String &r) {
     return chart.test_exclusion_ES_et_coherence_type_definition_pre(r);
   });
-  passed &= run_check("Determinism", [&](String &r) { return chart.test_determinisme(r); });
+  // The chart's own stars and initial transitions, then each run chart's.
+  passed &= run_check("Determinism",
+                      [&](String &r) { return test_determinism_with_runs(chart, chart_path, r); });
   if (chart.mon_modele() != 0 && chart.mon_modele() != 1)
     passed &= run_check("IO Run", [&](String &r) {
       return chart.test_external_progs_io(r, directory_of(chart_path));

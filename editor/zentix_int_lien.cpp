@@ -15,6 +15,7 @@
 #include <iostream>
 #include <vector>
 
+#include "checks/determinism_check.h"
 #include "editor/formspp.h"
 #include "editor/simulate_panel.h"
 #include "export/export_paths.h"
@@ -689,7 +690,7 @@ void OFD_editeur::check_command(int position) {
   int clean = 0;
   switch (position) {
     case 1: clean = current_->test_exclusion_ES_et_coherence_type_definition_pre(report); break;
-    case 2: clean = current_->test_determinisme(report); break;
+    case 2: clean = test_determinism_with_runs(*current_, chart_path(), report); break;
     case 3: clean = current_->test_external_progs_io(report, directory_of(chart_path())); break;
     default: return;
   }
