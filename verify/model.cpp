@@ -161,8 +161,9 @@ void Model::react() {
   const bdd first = m.Bdd_var_by_id(first_), later = m.Bdd_not(first);
   must_.assign(n_sig, m.Bdd_zero());
   may_.assign(n_sig, m.Bdd_one());
-  std::vector<bdd> def(mod.transitions.size()), pos(mod.transitions.size());
-  std::vector<bdd> en_t(mod.transitions.size()), body_def(mod.stars.size());
+  // Transitions no test reaches (an initial suspension) are never taken.
+  std::vector<bdd> def(mod.transitions.size(), m.Bdd_zero()), pos(mod.transitions.size(), m.Bdd_zero());
+  std::vector<bdd> en_t(mod.transitions.size(), m.Bdd_zero()), body_def(mod.stars.size(), m.Bdd_zero());
   struct Emitting {
     std::vector<bdd> must, may;
   };
@@ -194,6 +195,45 @@ void Model::react() {
       en_t[static_cast<size_t>(t)] = d;
     }
   };
+  // Surely taken, as the simulator tests a group (one kind, by rank): a
+  // level is reached when every better level is known false; a level with
+  // a condition not yet known waits; the first level holding a true one is
+  // shadowed when a transition of another kind with a better rank surely
+  // holds, waits while one may, and is taken otherwise. Sets def (and en_t)
+  // of the group's transitions; returns where the group surely takes none.
+  auto group_def = [&](const std::vector<int> &g, const std::vector<int> &others, int kind,
+                       const std::vector<Tri> &cond) {
+    bdd reached = m.Bdd_one(), none = m.Bdd_zero();
+    for (size_t i = 0; i < g.size();) {
+      const int64_t rank = mod.transitions[static_cast<size_t>(g[i])].rank;
+      size_t j = i;
+      bdd known = m.Bdd_one(), some = m.Bdd_zero(), all_false = m.Bdd_one();
+      for (; j < g.size() && mod.transitions[static_cast<size_t>(g[j])].rank == rank; ++j) {
+        const Tri &c = cond[static_cast<size_t>(g[j])];
+        known = m.Bdd_and(known, m.Bdd_or(c.t, c.f));
+        some = m.Bdd_or(some, c.t);
+        all_false = m.Bdd_and(all_false, c.f);
+      }
+      bdd shadow_t = m.Bdd_zero(), shadow_f = m.Bdd_one();
+      for (int u : others) {
+        const zsem::Transition &o = mod.transitions[static_cast<size_t>(u)];
+        if (!zsem::shadows(o.rank, rank)) break;
+        if (o.kind == kind || o.kind == zsem::normal_termination) continue;
+        shadow_t = m.Bdd_or(shadow_t, cond[static_cast<size_t>(u)].t);
+        shadow_f = m.Bdd_and(shadow_f, cond[static_cast<size_t>(u)].f);
+      }
+      const bdd level = m.Bdd_and(reached, known);
+      none = m.Bdd_or(none, m.Bdd_and(level, m.Bdd_and(some, shadow_t)));
+      const bdd chosen = m.Bdd_and(level, shadow_f);
+      for (size_t k = i; k < j; ++k) {
+        const size_t t = static_cast<size_t>(g[k]);
+        def[t] = en_t[t] = m.Bdd_and(chosen, cond[t].t);
+      }
+      reached = m.Bdd_and(reached, all_false);
+      i = j;
+    }
+    return m.Bdd_or(none, reached);
+  };
   auto any = [&](const std::vector<int> &group, const std::vector<bdd> &of) {
     bdd r = m.Bdd_zero();
     for (int t : group) r = m.Bdd_or(r, of[static_cast<size_t>(t)]);
@@ -211,6 +251,7 @@ void Model::react() {
     for (size_t ci = 0; ci < mod.components.size(); ++ci) {
       const zsem::Component &comp = mod.components[ci];
       enable(comp.initial, cond);
+      group_def(comp.initial, {}, -1, cond);
       for (int t : comp.initial) {
         const zsem::Transition &tr = mod.transitions[static_cast<size_t>(t)];
         def[static_cast<size_t>(t)] = m.Bdd_and(first, def[static_cast<size_t>(t)]);
@@ -224,12 +265,16 @@ void Model::react() {
         const bdd here = active(s);
         enable(st.outgoing, cond);
         const bdd strong_t = any(st.strong, def), strong_p = any(st.strong, pos);
-        const bdd suspend_t = any(st.suspension, def), suspend_p = any(st.suspension, pos);
+        const bdd suspend_t = any(st.suspension, def);
+        const bdd strong_none = group_def(st.strong, st.outgoing, zsem::strong, cond);
+        const bdd suspend_none = group_def(st.suspension, st.outgoing, zsem::suspension, cond);
+        group_def(st.weak, st.outgoing, zsem::weak, cond);
         for (int t : st.suspension) {
-          def[static_cast<size_t>(t)] = m.Bdd_and(m.Bdd_not(strong_p), def[static_cast<size_t>(t)]);
+          def[static_cast<size_t>(t)] = m.Bdd_and(strong_none, def[static_cast<size_t>(t)]);
           pos[static_cast<size_t>(t)] = m.Bdd_and(m.Bdd_not(strong_t), pos[static_cast<size_t>(t)]);
         }
-        const bdd bd = m.Bdd_and(here, m.Bdd_and(m.Bdd_not(strong_p), m.Bdd_not(suspend_p)));
+        (void)strong_p;
+        const bdd bd = m.Bdd_and(here, m.Bdd_and(strong_none, suspend_none));
         const bdd bp = m.Bdd_and(here, m.Bdd_and(m.Bdd_not(strong_t), m.Bdd_not(suspend_t)));
         body_def[static_cast<size_t>(s)] = bd;
         for (int t : st.weak) {
@@ -297,8 +342,9 @@ void Model::react() {
         }
     };
     enable(comp.initial, cond);
+    const bdd initial_none = group_def(comp.initial, {}, -1, cond);
     conflicts(-1, comp.initial, first);
-    no_initial_[ci] = m.Bdd_and(first, m.Bdd_not(any(comp.initial, en_t)));
+    no_initial_[ci] = m.Bdd_and(first, initial_none);
     errors = m.Bdd_or(errors, no_initial_[ci]);
     for (int t : comp.initial)
       next[static_cast<size_t>(code_of(mod.transitions[static_cast<size_t>(t)].target))] =
@@ -312,9 +358,11 @@ void Model::react() {
       bdd leaves = m.Bdd_zero();
       if (!st.final) {
         enable(st.outgoing, cond);
-        const bdd strong_t = m.Bdd_and(here, any(st.strong, en_t));
+        const bdd strong_none = group_def(st.strong, st.outgoing, zsem::strong, cond);
+        group_def(st.suspension, st.outgoing, zsem::suspension, cond);
+        group_def(st.weak, st.outgoing, zsem::weak, cond);
         conflicts(s, st.strong, here);
-        conflicts(s, st.suspension, m.Bdd_and(here, m.Bdd_not(strong_t)));
+        conflicts(s, st.suspension, m.Bdd_and(here, strong_none));
         conflicts(s, st.weak, body_def[static_cast<size_t>(s)]);
         for (int t : st.outgoing) {
           const zsem::Transition &tr = mod.transitions[static_cast<size_t>(t)];
