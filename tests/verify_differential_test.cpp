@@ -106,9 +106,6 @@ TEST(VerifyDifferential, ReachableStatesAndFindingsMatchTheSimulator) {
   o.pure_inputs = 2;
   o.valued_inputs = o.valued_outputs = o.valued_locals = 0;
   o.variables = 0;
-  // Locals: causality corner cases where the verifier and the simulator
-  // still disagree (see docs/verify.md) are left out here.
-  o.pure_locals = 0;
   o.value_tests = false;
   o.components = 3;
   o.stars = 4;

@@ -263,17 +263,18 @@ void Model::react() {
         const zsem::Star &st = mod.stars[static_cast<size_t>(s)];
         if (st.final) continue;
         const bdd here = active(s);
+        // Possibly: alive (not known false, no better rank known true), while
+        // the phase has not passed it, as the simulator's potential counts.
         enable(st.outgoing, cond);
-        const bdd strong_t = any(st.strong, def), strong_p = any(st.strong, pos);
-        const bdd suspend_t = any(st.suspension, def);
         const bdd strong_none = group_def(st.strong, st.outgoing, zsem::strong, cond);
         const bdd suspend_none = group_def(st.suspension, st.outgoing, zsem::suspension, cond);
         group_def(st.weak, st.outgoing, zsem::weak, cond);
+        const bdd strong_t = any(st.strong, def);
         for (int t : st.suspension) {
           def[static_cast<size_t>(t)] = m.Bdd_and(strong_none, def[static_cast<size_t>(t)]);
           pos[static_cast<size_t>(t)] = m.Bdd_and(m.Bdd_not(strong_t), pos[static_cast<size_t>(t)]);
         }
-        (void)strong_p;
+        const bdd suspend_t = any(st.suspension, def);
         const bdd bd = m.Bdd_and(here, m.Bdd_and(strong_none, suspend_none));
         const bdd bp = m.Bdd_and(here, m.Bdd_and(m.Bdd_not(strong_t), m.Bdd_not(suspend_t)));
         body_def[static_cast<size_t>(s)] = bd;
