@@ -1,0 +1,155 @@
+// zentix CHART -verify [PROPS] on the built binary, in a temporary folder:
+// the report, the trace files and their replay by -simulate, the property
+// file's errors and the exit statuses.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+
+using test_support::read_file;
+using test_support::run_command;
+using test_support::RunResult;
+using test_support::TempDir;
+using test_support::write_file;
+
+#ifdef ZENTIX_BIN
+
+const std::string bin = ZENTIX_BIN;
+
+// Two components in lockstep on "go": A0/A1 and B0/B1. A0 leaves on "go"
+// (priority 0) and has two weak transitions on the local L at priority 1,
+// which the determinism check reports as overlapping. `emitter` is the star
+// whose actions emit L: from B1, L is present only while A1 is current (or
+// in the instant A0 leaves on "go"), so the overlap is never reached; from
+// B0, it is reached in the second instant.
+std::string lockstep(const std::string &emitter) {
+  const std::string b0 = emitter == "B0" ? "0" : "", b1 = emitter == "B1" ? "0" : "";
+  return "Name: lockstep : synccharts_model:;\n\nType:\npure\n;\n\nInput:\ngo: pure\n;\n\n"
+         "Sensor:\n;\n\nOutput:\n;\n\nLocal:\nL: pure\n;\n\nVariable:\n;\n\nRun:\n;\n\n"
+         "Function:\n;\n\nConstant:\n;\n\nPre:\n;\n\nAction:\n\"emit L\"\n;\n\nStar:\n"
+         "NS: \"A0\" 3 2 : -1 :  ,\nNS: \"A1\" 6 2 : -1 :  ,\n"
+         "NS: \"B0\" 3 5 : -1 : " + b0 + " ,\nNS: \"B1\" 6 5 : -1 : " + b1 + " \n;\n\n"
+         "Transition:\n"
+         "From: -1 To: 0 Type: 1 By: : 1.5 1.5 0 \"\" / ,\n"
+         "From: 0 To: 1 Type: 1 By: : 4.5 1.5 0 \"go\" / ,\n"
+         "From: 0 To: 1 Type: 0 By: : 4.5 1.0 1 \"L\" / ,\n"
+         "From: 0 To: 0 Type: 0 By: : 3.0 1.0 1 \"L\" / ,\n"
+         "From: 1 To: 0 Type: 1 By: : 4.5 2.5 0 \"go\" / ,\n"
+         "From: -1 To: 2 Type: 1 By: : 1.5 4.5 0 \"\" / ,\n"
+         "From: 2 To: 3 Type: 1 By: : 4.5 4.5 0 \"go\" / ,\n"
+         "From: 3 To: 2 Type: 1 By: : 4.5 5.5 0 \"go\" / \n;\n";
+}
+
+struct Folder {
+  TempDir dir;
+  RunResult run(const std::string &args) { return run_command(bin + " " + args, dir.path()); }
+};
+
+const char *const determinism_report =
+    "reading lockstep.znt\n"
+    "check IO and other signals:\n"
+    "No error detected ...\n"
+    "check Determinism:\n"
+    "ERROR: in state A0 :\n"
+    "  several behaviors possible when not go and L\n\n\n"
+    "check IO Run:\n"
+    "No error detected ...\n";
+
+TEST(VerifyBatch, AConflictTheCheckReportsButNoInstantReaches) {
+  Folder f;
+  write_file(f.dir.file("lockstep.znt"), lockstep("B1"));
+  RunResult check = f.run("lockstep.znt -check");
+  EXPECT_EQ(check.status, 5);
+  EXPECT_EQ(check.out, determinism_report);
+  RunResult r = f.run("lockstep.znt -verify");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "reading lockstep.znt\n"
+            "reachable states: 2\n"
+            "depth: 2\n"
+            "transition never taken: A0 -> A1 (priority 1)\n"
+            "transition never taken: A0 -> A0 (priority 1)\n");
+}
+
+TEST(VerifyBatch, AReachableConflictGivesATraceTheSimulatorStopsOn) {
+  Folder f;
+  write_file(f.dir.file("lockstep.znt"), lockstep("B0"));
+  EXPECT_EQ(f.run("lockstep.znt -check").out, determinism_report);
+  RunResult r = f.run("lockstep.znt -verify");
+  EXPECT_EQ(r.status, 7) << r.err;
+  EXPECT_EQ(r.out,
+            "reading lockstep.znt\n"
+            "reachable states: 2\n"
+            "depth: 2\n"
+            "transition never taken: A0 -> A1 (priority 1)\n"
+            "transition never taken: A0 -> A0 (priority 1)\n"
+            "non-determinism reachable in A0 (A0 -> A1 (priority 1) and A0 -> A0 (priority 1)): "
+            "counterexample in lockstep.verify-error-1.trace (2 instants)\n");
+  EXPECT_EQ(read_file(f.dir.file("lockstep.verify-error-1.trace")), "\n\n");
+  RunResult replay = f.run("lockstep.znt -simulate lockstep.verify-error-1.trace");
+  EXPECT_EQ(replay.status, 6);
+  EXPECT_EQ(replay.out, "reading lockstep.znt\n1:\n");
+  EXPECT_EQ(replay.err,
+            "lockstep.verify-error-1.trace:2: non-determinism in star A0: transition 2 (A0 -> A1) "
+            "and transition 3 (A0 -> A0) are both enabled\n");
+}
+
+TEST(VerifyBatch, PropertiesHoldOrGiveShortestTraces) {
+  Folder f;
+  write_file(f.dir.file("lockstep.znt"), lockstep("B1"));
+  write_file(f.dir.file("props.txt"),
+             "# lockstep\n"
+             "never @A0 and @B1\n"
+             "never @A1\n"
+             "reachable @A1 and @B1 and L\n"
+             "\n"
+             "reachable @A0 and L and not go   # the overlap of A0\n");
+  RunResult r = f.run("lockstep.znt -verify props.txt");
+  EXPECT_EQ(r.status, 7) << r.err;
+  EXPECT_EQ(r.out,
+            "reading lockstep.znt\n"
+            "reachable states: 2\n"
+            "depth: 2\n"
+            "transition never taken: A0 -> A1 (priority 1)\n"
+            "transition never taken: A0 -> A0 (priority 1)\n"
+            "property 2 holds\n"
+            "property 3 violated: counterexample in lockstep.verify-3.trace (2 instants)\n"
+            "property 4 reachable: witness in lockstep.verify-4.trace (2 instants)\n"
+            "property 6 unreachable\n");
+  EXPECT_EQ(read_file(f.dir.file("lockstep.verify-3.trace")), "\ngo\n");
+  // The witness ends with the instant where A1 and B1 are current and L
+  // emitted: "go" enters them (and B1's actions emit L).
+  EXPECT_EQ(read_file(f.dir.file("lockstep.verify-4.trace")), "\ngo\n");
+  RunResult replay = f.run("lockstep.znt -simulate lockstep.verify-4.trace -states");
+  EXPECT_EQ(replay.status, 0);
+  EXPECT_EQ(replay.out, "reading lockstep.znt\n1: [0: A0] [1: B0]\n2: [0: A1] [1: B1]\n");
+}
+
+TEST(VerifyBatch, PropertyFileErrorsAreLocatedAndNothingIsExplored) {
+  struct Case {
+    const char *props;
+    const char *err;
+  } cases[] = {
+      {"never go\nnever M\n", "props.txt:2: unknown name \"M\"\n"},
+      {"never @C0\n", "props.txt:1: unknown star \"C0\"\n"},
+      {"always go\n", "props.txt:1: expected \"never\" or \"reachable\"\n"},
+      {"never (go\n", "props.txt:1: \")\" expected\n"},
+  };
+  for (const Case &c : cases) {
+    Folder f;
+    write_file(f.dir.file("lockstep.znt"), lockstep("B1"));
+    write_file(f.dir.file("props.txt"), c.props);
+    RunResult r = f.run("lockstep.znt -verify props.txt");
+    EXPECT_EQ(r.status, 7) << c.props;
+    EXPECT_EQ(r.out, "reading lockstep.znt\n") << c.props;
+    EXPECT_EQ(r.err, c.err) << c.props;
+  }
+}
+
+#endif
+
+}  // namespace
