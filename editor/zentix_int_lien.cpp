@@ -18,6 +18,7 @@
 #include "checks/determinism_check.h"
 #include "editor/formspp.h"
 #include "editor/simulate_panel.h"
+#include "verify/verify.h"
 #include "export/export_paths.h"
 #include "model/znt_names.h"
 #include "util/g_time.h"
@@ -239,7 +240,7 @@ void OFD_editeur::build_window() {
   file_menu_ = menu_button(20, 20, 60, 30, "File", file_items);
   io_menu_ = menu_button(100, 20, 80, 30, "I/O", initial_io_items);
   types_menu_ = menu_button(200, 20, 70, 30, "Types", " Modify ");
-  check_menu_ = menu_button(290, 20, 70, 30, "Check", " IO and other signals | Determinism ");
+  check_menu_ = menu_button(290, 20, 70, 30, "Check", " IO and other signals | Determinism | Verify ");
 
   zoom_out_ = button(380, 20, "-", FL_TOGGLE_BUTTON, 14, FL_CTRL + '-');
   zoom_in_ = button(420, 20, "+", FL_TOGGLE_BUTTON, 14, FL_CTRL + '+');
@@ -639,8 +640,8 @@ void OFD_editeur::add_default_types(int kind) {
 
 void OFD_editeur::change_menu_check(int kind) {
   check_menu_->clear();
-  check_menu_->add(kind == 0 || kind == 1 ? " IO and other signals | Determinism "
-                                          : " IO and other signals | Determinism | IO Run ");
+  check_menu_->add(kind == 0 || kind == 1 ? " IO and other signals | Determinism | Verify "
+                                          : " IO and other signals | Determinism | IO Run | Verify ");
 }
 
 // ---------------------------------------------------------------------------
@@ -686,6 +687,8 @@ void OFD_editeur::check_command(int position) {
     return;
   }
   if (!current_->correct_initialisation()) return;
+  // Verify is the last item, whatever the kind.
+  if (position == check_menu_->size() - 1) return verify_command();
   String report;
   int clean = 0;
   switch (position) {
@@ -758,6 +761,34 @@ void OFD_editeur::undo() {
     }
   }
   redraw_scrollbars();
+}
+
+void OFD_editeur::verify_command() {
+  zsim::Simulator sim;
+  String error;
+  const String folder = directory_of(chart_path());
+  if (!sim.load(*current_, folder, error)) {
+    fl_show_Smessages("The chart cannot be verified:\n" + error);
+    return;
+  }
+  if (sim.compiled()->instances.size() > 1) {
+    fl_show_Smessages("Charts with runs are not verified yet");
+    return;
+  }
+  zver::Result r = zver::verify(*sim.compiled(), "", "");
+  zver::mark_reproduced(sim, r);
+  const String base = chart_path().empty() ? String("chart") : supress_filename_extension(chart_path());
+  if (!chart_path().empty()) zver::write_traces(*sim.compiled(), r, base);
+  fl_show_Sbigmessages(zver::report(*sim.compiled(), r, base), 80);
+  for (const zver::Finding &f : r.findings) {
+    if (f.trace.empty()) continue;
+    if (fl_show_Schoice("Replay in Simulate mode the trace of\n" + f.what + "?", "Close", "Simulate", "") != 1)
+      return;
+    OFD_simulate_panel panel(*current_, window_.get(), folder);
+    panel.preset(f.trace);
+    panel.activation();
+    return;
+  }
 }
 
 void OFD_editeur::simulate() {

@@ -147,6 +147,9 @@ class OFD_editeur {
   void io_command(int position);
   void types_command();
   void check_command(int position);
+  // Check, Verify: the verifier's report in the Messages window; the first
+  // trace it gives can then be replayed in Simulate mode.
+  void verify_command();
   void zoom(int step);
   void scroll_horizontally();
   void scroll_vertically();

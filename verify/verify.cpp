@@ -238,6 +238,11 @@ bool replays(zsim::Simulator &sim, const Finding &f) {
 
 }  // namespace
 
+void mark_reproduced(zsim::Simulator &sim, Result &r) {
+  for (Finding &f : r.findings)
+    if (has_trace(f)) f.reproduced = replays(sim, f);
+}
+
 int run_verify(const znt_tpen_fichier &chart, const String &chart_path, const String &props_path,
                std::ostream &out, std::ostream &err) {
   String props_text;
@@ -267,11 +272,10 @@ int run_verify(const znt_tpen_fichier &chart, const String &chart_path, const St
     err << r.error << std::endl;
     return 7;
   }
+  mark_reproduced(sim, r);
   bool failed = false;
-  for (Finding &f : r.findings) {
-    if (has_trace(f)) f.reproduced = replays(sim, f);
+  for (const Finding &f : r.findings)
     if (f.kind != Finding::property || (f.never && f.found)) failed = true;
-  }
   const String base = supress_filename_extension(chart_path);
   const bool written = write_traces(cc, r, base);
   out << report(cc, r, base);

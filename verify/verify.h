@@ -51,6 +51,19 @@ bool write_traces(const zsem::Compiled_chart &chart, const Result &r, const Stri
 String trace_file(const Finding &f, int error_number, const String &base);
 String trace_text(const zsem::Compiled_chart &chart, const Trace &t);
 
+}  // namespace zver
+
+namespace zsim {
+class Simulator;
+}
+
+namespace zver {
+
+// Replays every finding's trace in the simulator (loaded with the same
+// chart): an error finding must stop on its last instant, a property's
+// trace must run to its end; the others are marked not reproduced.
+void mark_reproduced(zsim::Simulator &sim, Result &r);
+
 // The batch -verify: compiles, explores, writes traces, prints the report.
 // Returns 0, 4 when a trace could not be written, 6 when the chart cannot
 // be compiled, 7 on a violated property, a reachable error or a property
