@@ -130,7 +130,7 @@ int Compiler::module(const znt_tpen_fichier &doc, const String &path, const Stri
   for (int i = 0; i < doc.nbr_pres(); ++i) {
     const znt_declaration_pres &p = doc.ma_table_pres()[i];
     auto actual = signals.find(p.actualname());
-    if (actual == signals.end() || m.signals[actual->second].kind == Signal_kind::pre) {
+    if (actual == signals.end()) {
       error(Compile_error::chart, file, -1,
             "pre " + quoted(p.prename()) + where + ": no signal " + quoted(p.actualname()));
       return -1;
@@ -327,13 +327,17 @@ int Compiler::module(const znt_tpen_fichier &doc, const String &path, const Stri
 
   // Components: the document's list (kinds 1 to 3), the whole chart for kind 0.
   if (doc.mon_modele() == 0) {
-    m.components.emplace_back();
+    if (doc.nbr_etats() > 0) m.components.emplace_back();
     for (int s = 0; s < doc.nbr_etats(); ++s) m.components.back().stars.push_back(s);
   } else {
     for (const list_int &c : doc.mes_composantes()) {
-      m.components.emplace_back();
+      Component comp;
       for (int s : c)
-        if (s >= 0 && s < doc.nbr_etats()) m.components.back().stars.push_back(s);
+        if (s >= 0 && s < doc.nbr_etats() && m.stars[s].component < 0) {
+          comp.stars.push_back(s);
+          m.stars[s].component = static_cast<int>(m.components.size());
+        }
+      if (!comp.stars.empty()) m.components.push_back(comp);
     }
   }
   for (size_t c = 0; c < m.components.size(); ++c)
