@@ -234,12 +234,12 @@ int Compiler::module(const znt_tpen_fichier &doc, const String &path, const Stri
       error(Compile_error::star, file, s,
             element + ": cannot read run " + quoted(run.module_name) + " from " +
                 quoted(run.declared));
-      return -1;
+      continue;
     }
     if (std::find(stack_.begin(), stack_.end(), run.file) != stack_.end()) {
       error(Compile_error::star, file, s,
             element + ": run " + quoted(run.module_name) + " contains itself");
-      return -1;
+      continue;
     }
     auto known = done_.find(run.file);
     if (known != done_.end()) {
@@ -252,12 +252,13 @@ int Compiler::module(const znt_tpen_fichier &doc, const String &path, const Stri
       error(Compile_error::star, file, s,
             element + ": cannot load run " + quoted(run.module_name) + " from " +
                 quoted(run.file));
-      return -1;
+      done_[run.file] = -1;
+      continue;
     }
     stack_.push_back(run.file);
     run.module = module(*sub, run.file, directory_of(run.file), true);
     stack_.pop_back();
-    if (run.module < 0) return -1;
+    // A run chart that failed is reported once, however many stars run it.
     done_[run.file] = run.module;
   }
 
