@@ -118,4 +118,45 @@ TEST(SimulateConstructive, ComparisonsAtTheirBoundaries) {
   }
 }
 
+// Disagreements with the reference of the reaction (reference_reaction.h)
+// found on random charts, kept as the smallest charts that show them.
+// Disabled until the simulator gives the one constructive answer.
+
+// S's strong test on L (priority 2) is dead: the suspension of priority 1
+// holds. The suspension is taken and emits L and O; the test must not wait
+// for L.
+TEST(SimulateConstructive, DISABLED_AStrongTestShadowedByAHoldingSuspensionDoesNotWait) {
+  Chart_builder b;
+  b.output("O");
+  b.local("L");
+  const int s = b.star("S");
+  b.transition(-1, s, 1, "");
+  b.transition(s, s, 2, "1", 1, {"emit L", "emit O"});
+  b.transition(s, b.star("T"), 1, "L", 2);
+  auto doc = b.build();
+  zsim::Simulator sim;
+  String error;
+  ASSERT_TRUE(sim.load(*doc, ".", error)) << error;
+  EXPECT_EQ(sim_support::replay(sim, {"", ""}), std::vector<String>({"", "O"}));
+}
+
+// With a present, one of S's two strong transitions of priority 1 is
+// surely taken (or the instant is an error): S's body, M's only emitter,
+// cannot react, so M is absent and the transition on a is taken.
+TEST(SimulateConstructive, DISABLED_ABodyIsDeadOnceAStrongTestHolds) {
+  Chart_builder b;
+  b.input("a");
+  b.output("O");
+  b.local("M");
+  const int s = b.star("S", false, {"emit M"});
+  b.transition(-1, s, 1, "");
+  b.transition(s, b.star("T"), 1, "a", 1, {"emit O"});
+  b.transition(s, b.star("T2"), 1, "M", 1);
+  auto doc = b.build();
+  zsim::Simulator sim;
+  String error;
+  ASSERT_TRUE(sim.load(*doc, ".", error)) << error;
+  EXPECT_EQ(sim_support::replay(sim, {"", "a"}), std::vector<String>({"", "O"}));
+}
+
 }  // namespace

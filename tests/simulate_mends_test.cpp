@@ -159,4 +159,34 @@ INSTANTIATE_TEST_SUITE_P(Rows, SimulateMends, testing::ValuesIn(cases),
                            return name;
                          });
 
+// A disagreement with the reference of the reaction found on random
+// charts, disabled until the simulator gives the one constructive answer:
+// S0 leaves on L for W, whose run would emit L only through an initial
+// transition on its own local l, which nothing emits in a run just started.
+// So L is absent and S0 stays.
+TEST(SimulateMendsPending, DISABLED_ARunsStartEmitsOnlyWhatItsFreshLocalsAllow) {
+  test_support::TempDir dir;
+  test_support::write_file(
+      dir.file("top.znt"),
+      chart("s", "", "", "L: integer\n", run_r, "", "NS: \"S0\" 3 3 : -1 :  ,\nNS: \"W\" 6 3 : 0 \"L\\O\" :  \n",
+            "From: -1 To: 0 Type: 1 By: : 1 1 0 \"\" / ,\n"
+            "From: 0 To: 1 Type: 1 By: : 4 1 0 \"L\" / \n"));
+  test_support::write_file(dir.file("r.znt"),
+                           chart("R", "", "O: integer\n", "l: pure\n", "", "\"emit O(1)\"\n",
+                                 "NS: \"S0\" 3 3 : -1 :  \n",
+                                 "From: -1 To: 0 Type: 1 By: : 1 1 -1 \"\" / ,\n"
+                                 "From: -1 To: 0 Type: 1 By: : 1 2 0 \"l\" / 0\n"));
+  auto doc = parse_silently(dir.file("top.znt"));
+  ASSERT_TRUE(doc);
+  zsim::Simulator sim;
+  String error;
+  ASSERT_TRUE(sim.load(*doc, dir.path(), error)) << error;
+  std::vector<std::string> got;
+  for (int i = 0; i < 2; ++i) {
+    const zsim::Reaction r = sim.react({});
+    got.push_back(r.ok ? std::string(r.states) : "error: " + r.error);
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"[0: S0]", "[0: S0]"}));
+}
+
 }  // namespace
