@@ -100,19 +100,23 @@ const Case cases[] = {
      "",
      {"", "a"},
      {" | [0: P] [1: X]", " | [0: P1] [1: X]"}},
-    // P holds no run: its normal termination can never emit L, so L is
-    // absent at once.
-    {"a normal termination without run emits nothing",
-     chart("t", "", "O: pure\n", "L: pure\n", "", "\"emit L\",\n\"emit O\"\n",
-           "NS: \"P\" 3 3 : -1 :  ,\nNS: \"Q\" 6 3 : -1 :  ,\nNS: \"X\" 3 6 : -1 :  ,\n"
-           "NS: \"X1\" 6 6 : -1 :  \n",
+    // P's run cannot terminate in this instant (it has no final star): its
+    // normal termination can never emit L, so L is absent, X emits M, and
+    // P's strong test on M, which waited meanwhile, is taken.
+    {"a normal termination whose run cannot terminate emits nothing",
+     chart("t", "", "O: integer,\nE: pure\n", "L: pure,\nM: pure\n", run_r,
+           "\"emit L\",\n\"emit M; emit E\"\n",
+           "NS: \"P\" 3 3 : 0 :  ,\nNS: \"Q\" 6 3 : -1 :  ,\nNS: \"X\" 3 6 : -1 :  ,\n"
+           "NS: \"X1\" 6 6 : -1 :  ,\nNS: \"Z\" 6 1 : -1 :  \n",
            "From: -1 To: 0 Type: 1 By: : 1 1 0 \"\" / ,\n"
            "From: 0 To: 1 Type: 3 By: : 4 1 0 \"\" / 0,\n"
+           "From: 0 To: 4 Type: 1 By: : 4 2 1 \"M\" / ,\n"
            "From: -1 To: 2 Type: 1 By: : 1 5 0 \"\" / ,\n"
            "From: 2 To: 3 Type: 1 By: : 4 5 0 \"not L\" / 1\n"),
-     "",
+     chart("R", "", "O: integer\n", "", "", "", "NS: \"S0\" 3 3 : -1 :  \n",
+           "From: -1 To: 0 Type: 1 By: : 1 1 0 \"\" / \n"),
      {"", ""},
-     {" | [0: P] [1: X]", "O | [0: P] [1: X1]"}},
+     {" | [0: P [0: S0]] [1: X]", "E | [0: Z] [1: X1]"}},
     // A terminated component does nothing: its final star's actions are
     // performed once, when it is entered.
     {"a final star acts once",
