@@ -66,7 +66,8 @@ std::vector<std::string> split(const std::string &text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  const std::vector<std::string> parts = split(std::string(reinterpret_cast<const char *>(data), size));
+  const std::vector<std::string> parts =
+      split(std::string(reinterpret_cast<const char *>(data), size));
   std::unique_ptr<znt_tpen_fichier> chart = fuzz_support::load(parts[0]);
   if (!chart) return 0;
   const std::string run_text = parts.size() == 3 ? parts[1] : std::string();

@@ -141,7 +141,8 @@ class Reference {
       const String &key = root_.keys[s];
       if (!present_now_.count(key)) continue;
       result.outputs.push_back(top_.signals[s].valued
-                                   ? top_.signals[s].name + "(" + std::to_string(history_[key].value) + ")"
+                                   ? top_.signals[s].name + "(" +
+                                         std::to_string(history_[key].value) + ")"
                                    : top_.signals[s].name);
     }
     for (const Comp &c : root_.comps) result.active_stars.push_back(c.star);
@@ -159,7 +160,7 @@ class Reference {
   struct Instance {
     const Chart *chart = nullptr;
     String key;
-    int start = 0;  // the instant it started
+    int start = 0;             // the instant it started
     std::vector<String> keys;  // per signal of its chart
     std::vector<Comp> comps;
     std::vector<Val> vars;
@@ -196,12 +197,15 @@ class Reference {
   Pass *current_ = nullptr;
   long waits_ = 0;  // tests and statements found waiting, ever
 
-  static int64_t rank(int priority) { return priority < 0 ? static_cast<int64_t>(INT_MAX) + 1 : priority; }
+  static int64_t rank(int priority) {
+    return priority < 0 ? static_cast<int64_t>(INT_MAX) + 1 : priority;
+  }
 
   void describe(const Chart &c) {
     Info &info = info_[&c];
     auto doc = random_chart::build(c);
-    for (const list_int &comp : doc->mes_composantes()) info.components.emplace_back(comp.begin(), comp.end());
+    for (const list_int &comp : doc->mes_composantes())
+      info.components.emplace_back(comp.begin(), comp.end());
     auto by_rank = [&](int a, int b) {
       const int64_t ra = rank(c.transitions[a].priority), rb = rank(c.transitions[b].priority);
       return ra != rb ? ra < rb : a < b;
@@ -225,7 +229,8 @@ class Reference {
 
   // A run of chart c started now at key, its inputs and outputs being the
   // parent's signals bound.
-  Instance start_instance(const Chart &c, const String &key, const std::vector<String> &bound, int start) {
+  Instance start_instance(const Chart &c, const String &key, const std::vector<String> &bound,
+                          int start) {
     Instance in;
     in.chart = &c;
     in.key = key;
@@ -373,7 +378,8 @@ class Reference {
     }
     std::vector<int64_t> &values = current_->must[key];
     if (has_value) {
-      if (!values.empty() && values.front() != v) fail(true, "error", "emitted twice with different values");
+      if (!values.empty() && values.front() != v)
+        fail(true, "error", "emitted twice with different values");
       values.push_back(v);
     }
   }
@@ -407,7 +413,8 @@ class Reference {
 
   Tri react_instance(Instance &in, bool must) {
     Tri all = yes;
-    for (size_t c = 0; c < in.comps.size(); ++c) all = tri_and(all, react_component(in, static_cast<int>(c), must));
+    for (size_t c = 0; c < in.comps.size(); ++c)
+      all = tri_and(all, react_component(in, static_cast<int>(c), must));
     return all;
   }
 
@@ -441,8 +448,8 @@ class Reference {
     std::vector<String> bound;
     for (int b : star.binding) bound.push_back(in.keys[b]);
     in.child[s] = start_instance(top_.runs[star.run],
-                                 in.key + "/" + std::to_string(s) + "@" + std::to_string(instant_), bound,
-                                 instant_);
+                                 in.key + "/" + std::to_string(s) + "@" + std::to_string(instant_),
+                                 bound, instant_);
     react_instance(in.child[s], must);
   }
 
@@ -459,7 +466,7 @@ class Reference {
   struct Decision {
     bool decided = false;
     int winner = -1;
-    std::vector<int> possible;  // when not decided: the transitions that may win
+    std::vector<int> possible;   // when not decided: the transitions that may win
     bool none_possible = false;  // when not decided: that none may win
   };
 
@@ -467,8 +474,8 @@ class Reference {
   // kind is -1: a component's initial transitions); holds gives, for each
   // of all, whether it holds. A transition better ranked and of another kind
   // that holds shadows it.
-  Decision decide(Instance &in, const std::vector<int> &all, int kind, const std::vector<Tri> &holds, bool must,
-                  const String &where) {
+  Decision decide(Instance &in, const std::vector<int> &all, int kind,
+                  const std::vector<Tri> &holds, bool must, const String &where) {
     const auto &trs = in.chart->transitions;
     auto member = [&](size_t i) { return kind < 0 || trs[all[i]].kind == kind; };
     auto rank_at = [&](size_t i) { return rank(trs[all[i]].priority); };
@@ -580,22 +587,12 @@ class Reference {
     const std::vector<int> &all = info.outgoing[s];
     const String where = "star " + star.name + " of " + in.key;
     Instance *run = star.run >= 0 && in.child[s].chart ? &in.child[s] : nullptr;
-    auto holds = [&](Tri run_done) {
-      std::vector<Tri> h;
-      for (int t : all) {
-        const auto &tr = in.chart->transitions[t];
-        Tri cond = condition(in, tr, must);
-        if (tr.kind == 3) cond = run ? tri_and(run_done, cond) : no;
-        h.push_back(cond);
-      }
-      return h;
-    };
     auto group = [&](int kind, Tri run_done, int next) -> Tri {
-      const Decision d = decide(in, all, kind, holds(run_done), must, where);
+      const Decision d = decide(in, all, kind, holds(in, s, run_done, must), must, where);
       if (!d.decided) {
         if (must) wait();
         return explore(in, c, d, [&](Instance &copy) {
-          return next < 0 ? no : react_star_in(copy, c, next);
+          return next < 0 ? no : react_star(copy, c, next, false);
         });
       }
       if (d.winner < 0) return next < 0 ? no : react_star(in, c, next, must);
@@ -618,61 +615,44 @@ class Reference {
           done = done && waits_ == waits;
           if (must && run_done != unknown && done) run_done = terminated(*run);
         }
-        if (must && !done) {
-          // The body waits: what follows is only explored.
-          return weak_and_normal(in, c, run_done, false);
-        }
-        return weak_and_normal(in, c, run_done, must);
+        // When the body waits, what follows is only explored.
+        return after_body(in, c, run_done, must && done, 0);
       }
       default: return no;
     }
   }
 
-  Tri react_star_in(Instance &copy, int c, int phase) { return react_star(copy, c, phase, false); }
-
-  Tri weak_and_normal(Instance &in, int c, Tri run_done, bool must) {
-    const Info &info = info_[in.chart];
-    const int s = in.comps[c].star;
-    const random_chart::Star &star = in.chart->stars[s];
-    const std::vector<int> &all = info.outgoing[s];
-    const String where = "star " + star.name + " of " + in.key;
-    const bool has_run = star.run >= 0 && in.child[s].chart;
+  // Whether each transition of star s holds; a normal termination holds
+  // only when the star's run has terminated (run_done).
+  std::vector<Tri> holds(Instance &in, int s, Tri run_done, bool must) {
+    const bool has_run = in.chart->stars[s].run >= 0 && in.child[s].chart;
     std::vector<Tri> h;
-    for (int t : all) {
+    for (int t : info_[in.chart].outgoing[s]) {
       const auto &tr = in.chart->transitions[t];
-      Tri cond = condition(in, tr, must);
-      if (tr.kind == 3) cond = has_run ? tri_and(run_done, cond) : no;
-      h.push_back(cond);
+      const Tri cond = condition(in, tr, must);
+      h.push_back(tr.kind != 3 ? cond : has_run ? tri_and(run_done, cond) : no);
     }
+    return h;
+  }
+
+  // The weak group (from kind 0), then the normal termination group.
+  Tri after_body(Instance &in, int c, Tri run_done, bool must, int from_kind) {
+    const int s = in.comps[c].star;
+    const std::vector<int> &all = info_[in.chart].outgoing[s];
+    const String where = "star " + in.chart->stars[s].name + " of " + in.key;
+    const std::vector<Tri> h = holds(in, s, run_done, must);
     for (int kind : {0, 3}) {
+      if (kind == 0 && from_kind != 0) continue;
       const Decision d = decide(in, all, kind, h, must, where);
       if (!d.decided) {
         if (must) wait();
-        if (kind == 0)
-          return explore(in, c, d, [&](Instance &copy) { return weak_and_normal_from(copy, c, run_done); });
-        return explore(in, c, d, [&](Instance &) { return no; });
+        return explore(in, c, d, [&](Instance &copy) {
+          return kind == 0 ? after_body(copy, c, run_done, false, 3) : no;
+        });
       }
       if (d.winner >= 0) return take(in, c, d.winner, must);
     }
     return no;
-  }
-
-  // The normal termination group alone, explored.
-  Tri weak_and_normal_from(Instance &in, int c, Tri run_done) {
-    const Info &info = info_[in.chart];
-    const int s = in.comps[c].star;
-    const std::vector<int> &all = info.outgoing[s];
-    const bool has_run = in.chart->stars[s].run >= 0 && in.child[s].chart;
-    std::vector<Tri> h;
-    for (int t : all) {
-      const auto &tr = in.chart->transitions[t];
-      Tri cond = condition(in, tr, false);
-      if (tr.kind == 3) cond = has_run ? tri_and(run_done, cond) : no;
-      h.push_back(cond);
-    }
-    const Decision d = decide(in, all, 3, h, false, "");
-    if (!d.decided) return explore(in, c, d, [&](Instance &) { return no; });
-    return d.winner >= 0 ? take(in, c, d.winner, false) : no;
   }
 
   void commit(const Knowledge &k, const Pass &p, const random_chart::Instant &in) {

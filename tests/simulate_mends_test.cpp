@@ -19,10 +19,11 @@ std::string chart(const std::string &name, const std::string &inputs, const std:
                   const std::string &locals, const std::string &runs, const std::string &actions,
                   const std::string &stars, const std::string &transitions,
                   const std::string &variables = "") {
-  return "Name: " + name + " : synccharts_model:;\n\nType:\npure,\ninteger\n;\n\nInput:\n" + inputs +
-         ";\n\nSensor:\n;\n\nOutput:\n" + outputs + ";\n\nLocal:\n" + locals + ";\n\nVariable:\n" +
-         variables + ";\n\nRun:\n" + runs + ";\n\nFunction:\n;\n\nConstant:\n;\n\nPre:\n;\n\nAction:\n" +
-         actions + ";\n\nStar:\n" + stars + ";\n\nTransition:\n" + transitions + ";\n";
+  return "Name: " + name + " : synccharts_model:;\n\nType:\npure,\ninteger\n;\n\nInput:\n" +
+         inputs + ";\n\nSensor:\n;\n\nOutput:\n" + outputs + ";\n\nLocal:\n" + locals +
+         ";\n\nVariable:\n" + variables + ";\n\nRun:\n" + runs +
+         ";\n\nFunction:\n;\n\nConstant:\n;\n\nPre:\n;\n\nAction:\n" + actions + ";\n\nStar:\n" +
+         stars + ";\n\nTransition:\n" + transitions + ";\n";
 }
 
 // The run R of file r.znt with output O, declared for the chart using it.
@@ -127,22 +128,22 @@ const Case cases[] = {
      {"Done | [0: F]", " | [0: F]", " | [0: F]"}},
 };
 
-class SimulateMends : public testing::TestWithParam<Case> {};
-
-TEST_P(SimulateMends, Instants) {
-  const Case &c = GetParam();
+// Runs chart (with its run chart r.znt when run is not empty) on trace:
+// per instant "outputs | states", or "error: " and the message (then stops).
+std::vector<std::string> instants(const std::string &top, const std::string &run,
+                                  const std::vector<std::string> &trace) {
   test_support::TempDir dir;
-  test_support::write_file(dir.file("top.znt"), c.chart);
-  if (!c.run.empty()) test_support::write_file(dir.file("r.znt"), c.run);
+  test_support::write_file(dir.file("top.znt"), top);
+  if (!run.empty()) test_support::write_file(dir.file("r.znt"), run);
   auto doc = parse_silently(dir.file("top.znt"));
-  ASSERT_TRUE(doc);
+  if (!doc) return {"the chart does not load"};
   zsim::Simulator sim;
   String error;
-  ASSERT_TRUE(sim.load(*doc, dir.path(), error)) << error;
+  if (!sim.load(*doc, dir.path(), error)) return {"error: " + error};
   std::vector<std::string> got;
-  for (const std::string &line : c.trace) {
+  for (const std::string &line : trace) {
     std::vector<zsim::Input_event> events;
-    ASSERT_TRUE(zsim::parse_trace_line(sim, line, events, error)) << error;
+    if (!zsim::parse_trace_line(sim, line, events, error)) return {"error: " + error};
     const zsim::Reaction r = sim.react(events);
     if (!r.ok) {
       got.push_back("error: " + r.error);
@@ -152,7 +153,14 @@ TEST_P(SimulateMends, Instants) {
     for (const String &o : r.outputs) text += (text.empty() ? "" : " ") + o;
     got.push_back(text + " | " + r.states);
   }
-  EXPECT_EQ(got, c.instants);
+  return got;
+}
+
+class SimulateMends : public testing::TestWithParam<Case> {};
+
+TEST_P(SimulateMends, Instants) {
+  const Case &c = GetParam();
+  EXPECT_EQ(instants(c.chart, c.run, c.trace), c.instants);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SimulateMends, testing::ValuesIn(cases),
@@ -169,28 +177,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, SimulateMends, testing::ValuesIn(cases),
 // transition on its own local l, which nothing emits in a run just started.
 // So L is absent and S0 stays.
 TEST(SimulateMendsPending, DISABLED_ARunsStartEmitsOnlyWhatItsFreshLocalsAllow) {
-  test_support::TempDir dir;
-  test_support::write_file(
-      dir.file("top.znt"),
-      chart("s", "", "", "L: integer\n", run_r, "", "NS: \"S0\" 3 3 : -1 :  ,\nNS: \"W\" 6 3 : 0 \"L\\O\" :  \n",
-            "From: -1 To: 0 Type: 1 By: : 1 1 0 \"\" / ,\n"
-            "From: 0 To: 1 Type: 1 By: : 4 1 0 \"L\" / \n"));
-  test_support::write_file(dir.file("r.znt"),
-                           chart("R", "", "O: integer\n", "l: pure\n", "", "\"emit O(1)\"\n",
-                                 "NS: \"S0\" 3 3 : -1 :  \n",
-                                 "From: -1 To: 0 Type: 1 By: : 1 1 -1 \"\" / ,\n"
-                                 "From: -1 To: 0 Type: 1 By: : 1 2 0 \"l\" / 0\n"));
-  auto doc = parse_silently(dir.file("top.znt"));
-  ASSERT_TRUE(doc);
-  zsim::Simulator sim;
-  String error;
-  ASSERT_TRUE(sim.load(*doc, dir.path(), error)) << error;
-  std::vector<std::string> got;
-  for (int i = 0; i < 2; ++i) {
-    const zsim::Reaction r = sim.react({});
-    got.push_back(r.ok ? std::string(r.states) : "error: " + r.error);
-  }
-  EXPECT_EQ(got, (std::vector<std::string>{"[0: S0]", "[0: S0]"}));
+  const std::string top = chart("s", "", "", "L: integer\n", run_r, "",
+                                "NS: \"S0\" 3 3 : -1 :  ,\nNS: \"W\" 6 3 : 0 \"L\\O\" :  \n",
+                                "From: -1 To: 0 Type: 1 By: : 1 1 0 \"\" / ,\n"
+                                "From: 0 To: 1 Type: 1 By: : 4 1 0 \"L\" / \n");
+  const std::string run = chart("R", "", "O: integer\n", "l: pure\n", "", "\"emit O(1)\"\n",
+                                "NS: \"S0\" 3 3 : -1 :  \n",
+                                "From: -1 To: 0 Type: 1 By: : 1 1 -1 \"\" / ,\n"
+                                "From: -1 To: 0 Type: 1 By: : 1 2 0 \"l\" / 0\n");
+  EXPECT_EQ(instants(top, run, {"", ""}), (std::vector<std::string>{" | [0: S0]", " | [0: S0]"}));
 }
 
 }  // namespace
