@@ -57,8 +57,9 @@ TEST(DeterminismPromise, ChartsPassingTheCheckNeverMeetNonDeterminism) {
       if (r.ok) continue;
       const bool nondeterminism = r.error.find("non-determinism") != String::npos;
       if (clean) {
-        ASSERT_FALSE(nondeterminism) << "seed " << seed << ": " << r.error << "\n"
-                                     << random_chart::trace_text(c, trace) << test_support::read_file(path);
+        ASSERT_FALSE(nondeterminism)
+            << "seed " << seed << ": " << r.error << "\n"
+            << random_chart::trace_text(c, trace) << test_support::read_file(path);
       }
       stopped += nondeterminism;
       break;

@@ -7,13 +7,14 @@
 
 namespace {
 
+using sim_support::build_and_replay;
 using sim_support::Chart_builder;
 
 struct Case {
   const char *condition;  // X's strong condition, the first component's
   const char *m_when;     // the second component emits M on this condition
   const char *inputs;
-  const char *outputs;    // what the second instant emits
+  const char *outputs;  // what the second instant emits
 };
 
 // X (first component) leaves on condition emitting O; Y (second) emits M on
@@ -49,11 +50,8 @@ TEST(SimulateConstructive, AndOrWaitForTheSideThatDecides) {
       {"not a and M", "not O", "a", "P"},
   };
   for (const Case &c : cases) {
-    zsim::Simulator sim;
-    String error;
-    auto doc = two_components(c).build();
-    ASSERT_TRUE(sim.load(*doc, ".", error)) << error;
-    EXPECT_EQ(sim_support::replay(sim, {"", c.inputs}), std::vector<String>({"", c.outputs}))
+    EXPECT_EQ(build_and_replay(two_components(c), {"", c.inputs}),
+              std::vector<String>({"", c.outputs}))
         << c.condition << " with M on " << c.m_when << ", inputs " << c.inputs;
   }
 }
@@ -80,11 +78,7 @@ TEST(SimulateConstructive, AWaitingStrongTestKeepsTheWeakEmittersAlive) {
   b.transition(-1, z, 1, "");
   b.transition(z, b.star("Z1"), 1, "not M", 0, {"emit O"});
   b.transition(z, b.star("Z2"), 1, "M", 0, {"emit Q"});
-  auto doc = b.build();
-  zsim::Simulator sim;
-  String error;
-  ASSERT_TRUE(sim.load(*doc, ".", error)) << error;
-  EXPECT_EQ(sim_support::replay(sim, {"", ""}), std::vector<String>({"", "Q"}));
+  EXPECT_EQ(build_and_replay(b, {"", ""}), std::vector<String>({"", "Q"}));
 }
 
 TEST(SimulateConstructive, ComparisonsAtTheirBoundaries) {
@@ -107,15 +101,44 @@ TEST(SimulateConstructive, ComparisonsAtTheirBoundaries) {
       const int x = b.star("X");
       b.transition(-1, x, 1, "");
       b.transition(x, b.star("X1"), 1, c.condition, 0, {"emit O"});
-      auto doc = b.build();
-      zsim::Simulator sim;
-      String error;
-      ASSERT_TRUE(sim.load(*doc, ".", error)) << error;
-      EXPECT_EQ(sim_support::replay(sim, {"", "V=" + std::to_string(v)}),
+      EXPECT_EQ(build_and_replay(b, {"", "V=" + std::to_string(v)}),
                 std::vector<String>({"", expected[v - 2] ? "O" : ""}))
           << c.condition << " with V=" << v;
     }
   }
+}
+
+// Disagreements with the reference of the reaction (reference_reaction.h)
+// found on random charts, kept as the smallest charts that show them.
+// Disabled until the simulator gives the one constructive answer.
+
+// S's strong test on L (priority 2) is dead: the suspension of priority 1
+// holds. The suspension is taken and emits L and O; the test must not wait
+// for L.
+TEST(SimulateConstructive, DISABLED_AStrongTestShadowedByAHoldingSuspensionDoesNotWait) {
+  Chart_builder b;
+  b.output("O");
+  b.local("L");
+  const int s = b.star("S");
+  b.transition(-1, s, 1, "");
+  b.transition(s, s, 2, "1", 1, {"emit L", "emit O"});
+  b.transition(s, b.star("T"), 1, "L", 2);
+  EXPECT_EQ(build_and_replay(b, {"", ""}), std::vector<String>({"", "O"}));
+}
+
+// With a present, one of S's two strong transitions of priority 1 is
+// surely taken (or the instant is an error): S's body, M's only emitter,
+// cannot react, so M is absent and the transition on a is taken.
+TEST(SimulateConstructive, DISABLED_ABodyIsDeadOnceAStrongTestHolds) {
+  Chart_builder b;
+  b.input("a");
+  b.output("O");
+  b.local("M");
+  const int s = b.star("S", false, {"emit M"});
+  b.transition(-1, s, 1, "");
+  b.transition(s, b.star("T"), 1, "a", 1, {"emit O"});
+  b.transition(s, b.star("T2"), 1, "M", 1);
+  EXPECT_EQ(build_and_replay(b, {"", "a"}), std::vector<String>({"", "O"}));
 }
 
 }  // namespace

@@ -19,10 +19,11 @@ std::string chart(const std::string &name, const std::string &inputs, const std:
                   const std::string &locals, const std::string &runs, const std::string &actions,
                   const std::string &stars, const std::string &transitions,
                   const std::string &variables = "") {
-  return "Name: " + name + " : synccharts_model:;\n\nType:\npure,\ninteger\n;\n\nInput:\n" + inputs +
-         ";\n\nSensor:\n;\n\nOutput:\n" + outputs + ";\n\nLocal:\n" + locals + ";\n\nVariable:\n" +
-         variables + ";\n\nRun:\n" + runs + ";\n\nFunction:\n;\n\nConstant:\n;\n\nPre:\n;\n\nAction:\n" +
-         actions + ";\n\nStar:\n" + stars + ";\n\nTransition:\n" + transitions + ";\n";
+  return "Name: " + name + " : synccharts_model:;\n\nType:\npure,\ninteger\n;\n\nInput:\n" +
+         inputs + ";\n\nSensor:\n;\n\nOutput:\n" + outputs + ";\n\nLocal:\n" + locals +
+         ";\n\nVariable:\n" + variables + ";\n\nRun:\n" + runs +
+         ";\n\nFunction:\n;\n\nConstant:\n;\n\nPre:\n;\n\nAction:\n" + actions + ";\n\nStar:\n" +
+         stars + ";\n\nTransition:\n" + transitions + ";\n";
 }
 
 // The run R of file r.znt with output O, declared for the chart using it.
@@ -100,19 +101,23 @@ const Case cases[] = {
      "",
      {"", "a"},
      {" | [0: P] [1: X]", " | [0: P1] [1: X]"}},
-    // P holds no run: its normal termination can never emit L, so L is
-    // absent at once.
-    {"a normal termination without run emits nothing",
-     chart("t", "", "O: pure\n", "L: pure\n", "", "\"emit L\",\n\"emit O\"\n",
-           "NS: \"P\" 3 3 : -1 :  ,\nNS: \"Q\" 6 3 : -1 :  ,\nNS: \"X\" 3 6 : -1 :  ,\n"
-           "NS: \"X1\" 6 6 : -1 :  \n",
+    // P's run cannot terminate in this instant (it has no final star): its
+    // normal termination can never emit L, so L is absent, X emits M, and
+    // P's strong test on M, which waited meanwhile, is taken.
+    {"a normal termination whose run cannot terminate emits nothing",
+     chart("t", "", "O: integer,\nE: pure\n", "L: pure,\nM: pure\n", run_r,
+           "\"emit L\",\n\"emit M; emit E\"\n",
+           "NS: \"P\" 3 3 : 0 :  ,\nNS: \"Q\" 6 3 : -1 :  ,\nNS: \"X\" 3 6 : -1 :  ,\n"
+           "NS: \"X1\" 6 6 : -1 :  ,\nNS: \"Z\" 6 1 : -1 :  \n",
            "From: -1 To: 0 Type: 1 By: : 1 1 0 \"\" / ,\n"
            "From: 0 To: 1 Type: 3 By: : 4 1 0 \"\" / 0,\n"
+           "From: 0 To: 4 Type: 1 By: : 4 2 1 \"M\" / ,\n"
            "From: -1 To: 2 Type: 1 By: : 1 5 0 \"\" / ,\n"
            "From: 2 To: 3 Type: 1 By: : 4 5 0 \"not L\" / 1\n"),
-     "",
+     chart("R", "", "O: integer\n", "", "", "", "NS: \"S0\" 3 3 : -1 :  \n",
+           "From: -1 To: 0 Type: 1 By: : 1 1 0 \"\" / \n"),
      {"", ""},
-     {" | [0: P] [1: X]", "O | [0: P] [1: X1]"}},
+     {" | [0: P [0: S0]] [1: X]", "E | [0: Z] [1: X1]"}},
     // A terminated component does nothing: its final star's actions are
     // performed once, when it is entered.
     {"a final star acts once",
@@ -123,22 +128,22 @@ const Case cases[] = {
      {"Done | [0: F]", " | [0: F]", " | [0: F]"}},
 };
 
-class SimulateMends : public testing::TestWithParam<Case> {};
-
-TEST_P(SimulateMends, Instants) {
-  const Case &c = GetParam();
+// Runs chart (with its run chart r.znt when run is not empty) on trace:
+// per instant "outputs | states", or "error: " and the message (then stops).
+std::vector<std::string> instants(const std::string &top, const std::string &run,
+                                  const std::vector<std::string> &trace) {
   test_support::TempDir dir;
-  test_support::write_file(dir.file("top.znt"), c.chart);
-  if (!c.run.empty()) test_support::write_file(dir.file("r.znt"), c.run);
+  test_support::write_file(dir.file("top.znt"), top);
+  if (!run.empty()) test_support::write_file(dir.file("r.znt"), run);
   auto doc = parse_silently(dir.file("top.znt"));
-  ASSERT_TRUE(doc);
+  if (!doc) return {"the chart does not load"};
   zsim::Simulator sim;
   String error;
-  ASSERT_TRUE(sim.load(*doc, dir.path(), error)) << error;
+  if (!sim.load(*doc, dir.path(), error)) return {"error: " + error};
   std::vector<std::string> got;
-  for (const std::string &line : c.trace) {
+  for (const std::string &line : trace) {
     std::vector<zsim::Input_event> events;
-    ASSERT_TRUE(zsim::parse_trace_line(sim, line, events, error)) << error;
+    if (!zsim::parse_trace_line(sim, line, events, error)) return {"error: " + error};
     const zsim::Reaction r = sim.react(events);
     if (!r.ok) {
       got.push_back("error: " + r.error);
@@ -148,7 +153,14 @@ TEST_P(SimulateMends, Instants) {
     for (const String &o : r.outputs) text += (text.empty() ? "" : " ") + o;
     got.push_back(text + " | " + r.states);
   }
-  EXPECT_EQ(got, c.instants);
+  return got;
+}
+
+class SimulateMends : public testing::TestWithParam<Case> {};
+
+TEST_P(SimulateMends, Instants) {
+  const Case &c = GetParam();
+  EXPECT_EQ(instants(c.chart, c.run, c.trace), c.instants);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SimulateMends, testing::ValuesIn(cases),
@@ -158,5 +170,22 @@ INSTANTIATE_TEST_SUITE_P(Rows, SimulateMends, testing::ValuesIn(cases),
                              name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return name;
                          });
+
+// A disagreement with the reference of the reaction found on random
+// charts, disabled until the simulator gives the one constructive answer:
+// S0 leaves on L for W, whose run would emit L only through an initial
+// transition on its own local l, which nothing emits in a run just started.
+// So L is absent and S0 stays.
+TEST(SimulateMendsPending, DISABLED_ARunsStartEmitsOnlyWhatItsFreshLocalsAllow) {
+  const std::string top = chart("s", "", "", "L: integer\n", run_r, "",
+                                "NS: \"S0\" 3 3 : -1 :  ,\nNS: \"W\" 6 3 : 0 \"L\\O\" :  \n",
+                                "From: -1 To: 0 Type: 1 By: : 1 1 0 \"\" / ,\n"
+                                "From: 0 To: 1 Type: 1 By: : 4 1 0 \"L\" / \n");
+  const std::string run = chart("R", "", "O: integer\n", "l: pure\n", "", "\"emit O(1)\"\n",
+                                "NS: \"S0\" 3 3 : -1 :  \n",
+                                "From: -1 To: 0 Type: 1 By: : 1 1 -1 \"\" / ,\n"
+                                "From: -1 To: 0 Type: 1 By: : 1 2 0 \"l\" / 0\n");
+  EXPECT_EQ(instants(top, run, {"", ""}), (std::vector<std::string>{" | [0: S0]", " | [0: S0]"}));
+}
 
 }  // namespace
