@@ -146,10 +146,7 @@ TEST(VerifyDifferential, ReachableStatesAndFindingsMatchTheSimulator) {
       ++traces;
       EXPECT_TRUE(replays(sim, f)) << f.what << " line " << f.line;
     }
-    if (HasFailure()) {
-      random_chart::write(c, "/tmp/vfail");
-      break;
-    }
+    if (HasFailure()) break;
   }
   EXPECT_GT(traces, 300);
 }

@@ -176,42 +176,53 @@ void Model::react() {
       out.may[g] = m.Bdd_or(out.may[g], p);
     }
   };
-  // Surely / possibly enabled: the condition holds and no transition of a
-  // better rank in `all` holds (normal termination ones never do: a flat
-  // chart has no run to terminate).
+  // Read three-valued, as the simulator reads its tests (normal termination
+  // transitions never hold: a flat chart has no run to terminate). Surely
+  // enabled: the condition holds and every transition of the star of
+  // another kind with a better rank surely does not. Alive (pos): the
+  // condition is not false, no transition of another kind with a better
+  // rank holds and none of its own group with a better rank is surely
+  // enabled. `all` is the star's outgoing transitions (or a component's
+  // initial ones), by rank.
+  std::vector<bdd> surely(mod.transitions.size(), m.Bdd_zero());
   auto enable = [&](const std::vector<int> &all, const std::vector<Tri> &cond) {
     for (int t : all) {
-      bdd d = cond[static_cast<size_t>(t)].t, p = m.Bdd_not(cond[static_cast<size_t>(t)].f);
+      const zsem::Transition &tt = mod.transitions[static_cast<size_t>(t)];
+      bdd se = cond[static_cast<size_t>(t)].t, p = m.Bdd_not(cond[static_cast<size_t>(t)].f);
       for (int u : all) {
-        if (!zsem::shadows(mod.transitions[static_cast<size_t>(u)].rank,
-                           mod.transitions[static_cast<size_t>(t)].rank))
-          continue;
-        if (mod.transitions[static_cast<size_t>(u)].kind == zsem::normal_termination) continue;
-        d = m.Bdd_and(d, cond[static_cast<size_t>(u)].f);
-        p = m.Bdd_and(p, m.Bdd_not(cond[static_cast<size_t>(u)].t));
+        const zsem::Transition &uu = mod.transitions[static_cast<size_t>(u)];
+        if (!zsem::shadows(uu.rank, tt.rank)) break;
+        if (uu.kind == zsem::normal_termination) continue;
+        if (uu.kind != tt.kind) {
+          se = m.Bdd_and(se, cond[static_cast<size_t>(u)].f);
+          p = m.Bdd_and(p, m.Bdd_not(cond[static_cast<size_t>(u)].t));
+        } else {
+          p = m.Bdd_and(p, m.Bdd_not(surely[static_cast<size_t>(u)]));
+        }
       }
-      def[static_cast<size_t>(t)] = d;
+      if (tt.kind == zsem::normal_termination) se = p = m.Bdd_zero();
+      surely[static_cast<size_t>(t)] = se;
+      def[static_cast<size_t>(t)] = en_t[static_cast<size_t>(t)] = se;
       pos[static_cast<size_t>(t)] = p;
-      en_t[static_cast<size_t>(t)] = d;
     }
   };
   // Surely taken, as the simulator tests a group (one kind, by rank): a
-  // level is reached when every better level is known false; a level with
-  // a condition not yet known waits; the first level holding a true one is
-  // shadowed when a transition of another kind with a better rank surely
-  // holds, waits while one may, and is taken otherwise. Sets def (and en_t)
-  // of the group's transitions; returns where the group surely takes none.
+  // level is reached when every better level is known false; the first
+  // level not known false stops the test: it takes nothing when a
+  // transition of another kind with a better rank holds, waits while one
+  // may or while a condition of the level is unknown, and takes the true
+  // one otherwise. Sets def (and en_t) of the group's transitions; returns
+  // where the group surely takes none.
   auto group_def = [&](const std::vector<int> &g, const std::vector<int> &others, int kind,
                        const std::vector<Tri> &cond) {
     bdd reached = m.Bdd_one(), none = m.Bdd_zero();
     for (size_t i = 0; i < g.size();) {
       const int64_t rank = mod.transitions[static_cast<size_t>(g[i])].rank;
       size_t j = i;
-      bdd known = m.Bdd_one(), some = m.Bdd_zero(), all_false = m.Bdd_one();
+      bdd known = m.Bdd_one(), all_false = m.Bdd_one();
       for (; j < g.size() && mod.transitions[static_cast<size_t>(g[j])].rank == rank; ++j) {
         const Tri &c = cond[static_cast<size_t>(g[j])];
         known = m.Bdd_and(known, m.Bdd_or(c.t, c.f));
-        some = m.Bdd_or(some, c.t);
         all_false = m.Bdd_and(all_false, c.f);
       }
       bdd shadow_t = m.Bdd_zero(), shadow_f = m.Bdd_one();
@@ -223,7 +234,7 @@ void Model::react() {
         shadow_f = m.Bdd_and(shadow_f, cond[static_cast<size_t>(u)].f);
       }
       const bdd level = m.Bdd_and(reached, known);
-      none = m.Bdd_or(none, m.Bdd_and(level, m.Bdd_and(some, shadow_t)));
+      none = m.Bdd_or(none, m.Bdd_and(reached, m.Bdd_and(m.Bdd_not(all_false), shadow_t)));
       const bdd chosen = m.Bdd_and(level, shadow_f);
       for (size_t k = i; k < j; ++k) {
         const size_t t = static_cast<size_t>(g[k]);
@@ -274,9 +285,11 @@ void Model::react() {
           def[static_cast<size_t>(t)] = m.Bdd_and(strong_none, def[static_cast<size_t>(t)]);
           pos[static_cast<size_t>(t)] = m.Bdd_and(m.Bdd_not(strong_t), pos[static_cast<size_t>(t)]);
         }
-        const bdd suspend_t = any(st.suspension, def);
+        // The body is dead once a strong or suspension transition is surely
+        // enabled.
+        const bdd body_dead = m.Bdd_or(any(st.strong, surely), any(st.suspension, surely));
         const bdd bd = m.Bdd_and(here, m.Bdd_and(strong_none, suspend_none));
-        const bdd bp = m.Bdd_and(here, m.Bdd_and(m.Bdd_not(strong_t), m.Bdd_not(suspend_t)));
+        const bdd bp = m.Bdd_and(here, m.Bdd_not(body_dead));
         body_def[static_cast<size_t>(s)] = bd;
         for (int t : st.weak) {
           def[static_cast<size_t>(t)] = m.Bdd_and(bd, def[static_cast<size_t>(t)]);
