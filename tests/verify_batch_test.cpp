@@ -26,6 +26,15 @@ struct Folder {
   RunResult run(const std::string &args) { return run_command(bin + " " + args, dir.path()); }
 };
 
+// The report's lines both lockstep charts share: the weak transitions of A0
+// are never taken (never reached, or an error when they are).
+const std::string lockstep_head =
+    "reading lockstep.znt\n"
+    "reachable states: 2\n"
+    "depth: 2\n"
+    "transition never taken: A0 -> A1 (priority 1)\n"
+    "transition never taken: A0 -> A0 (priority 1)\n";
+
 const char *const determinism_report =
     "reading lockstep.znt\n"
     "check IO and other signals:\n"
@@ -45,12 +54,7 @@ TEST(VerifyBatch, AConflictTheCheckReportsButNoInstantReaches) {
   RunResult r = f.run("lockstep.znt -verify");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out,
-            "reading lockstep.znt\n"
-            "reachable states: 2\n"
-            "depth: 2\n"
-            "transition never taken: A0 -> A1 (priority 1)\n"
-            "transition never taken: A0 -> A0 (priority 1)\n");
+  EXPECT_EQ(r.out, lockstep_head);
 }
 
 TEST(VerifyBatch, AReachableConflictGivesATraceTheSimulatorStopsOn) {
@@ -60,11 +64,7 @@ TEST(VerifyBatch, AReachableConflictGivesATraceTheSimulatorStopsOn) {
   RunResult r = f.run("lockstep.znt -verify");
   EXPECT_EQ(r.status, 7) << r.err;
   EXPECT_EQ(r.out,
-            "reading lockstep.znt\n"
-            "reachable states: 2\n"
-            "depth: 2\n"
-            "transition never taken: A0 -> A1 (priority 1)\n"
-            "transition never taken: A0 -> A0 (priority 1)\n"
+            lockstep_head +
             "non-determinism reachable in A0 (A0 -> A1 (priority 1) and A0 -> A0 (priority 1)): "
             "counterexample in lockstep.verify-error-1.trace (2 instants)\n");
   EXPECT_EQ(read_file(f.dir.file("lockstep.verify-error-1.trace")), "\n\n");
@@ -89,11 +89,7 @@ TEST(VerifyBatch, PropertiesHoldOrGiveShortestTraces) {
   RunResult r = f.run("lockstep.znt -verify props.txt");
   EXPECT_EQ(r.status, 7) << r.err;
   EXPECT_EQ(r.out,
-            "reading lockstep.znt\n"
-            "reachable states: 2\n"
-            "depth: 2\n"
-            "transition never taken: A0 -> A1 (priority 1)\n"
-            "transition never taken: A0 -> A0 (priority 1)\n"
+            lockstep_head +
             "property 2 holds\n"
             "property 3 violated: counterexample in lockstep.verify-3.trace (2 instants)\n"
             "property 4 reachable: witness in lockstep.verify-4.trace (2 instants)\n"

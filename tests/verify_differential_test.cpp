@@ -83,24 +83,6 @@ bool pres_follow_only_visible(const random_chart::Chart &c) {
   return true;
 }
 
-// Replays a trace: an error trace stops on its last instant, any other runs
-// to its end.
-bool replays(zsim::Simulator &sim, const zver::Finding &f) {
-  sim.reset();
-  for (size_t k = 0; k < f.trace.size(); ++k) {
-    std::vector<zsim::Input_event> events;
-    for (int i : f.trace[k]) {
-      zsim::Input_event e;
-      e.input = i;
-      events.push_back(e);
-    }
-    const bool ok = sim.react(events).ok;
-    const bool last = k + 1 == f.trace.size();
-    if (ok == (last && f.kind != zver::Finding::property)) return false;
-  }
-  return true;
-}
-
 TEST(VerifyDifferential, ReachableStatesAndFindingsMatchTheSimulator) {
   random_chart::Options o;
   o.pure_inputs = 2;
@@ -141,10 +123,14 @@ TEST(VerifyDifferential, ReachableStatesAndFindingsMatchTheSimulator) {
     std::set<String> verify_never_emitted;
     for (int slot : v.never_emitted) verify_never_emitted.insert(mod.signals[static_cast<size_t>(slot)].name);
     EXPECT_EQ(verify_never_emitted, never_emitted);
-    for (const zver::Finding &f : v.findings) {
+    // Every trace replays: an error's stops on its last instant, a
+    // property's runs to its end.
+    zver::Result replayed = v;
+    zver::mark_reproduced(sim, replayed);
+    for (const zver::Finding &f : replayed.findings) {
       if (f.kind == zver::Finding::property && !f.found) continue;
       ++traces;
-      EXPECT_TRUE(replays(sim, f)) << f.what << " line " << f.line;
+      EXPECT_TRUE(f.reproduced) << f.what << " line " << f.line;
     }
     if (HasFailure()) break;
   }

@@ -254,6 +254,15 @@ void Model::react() {
     static const std::vector<zsem::Statement> none;
     return t.target >= 0 && t.kind != zsem::suspension ? mod.stars[static_cast<size_t>(t.target)].actions : none;
   };
+  // A transition taken only where `where` holds, and what taking it emits:
+  // its actions and its target's.
+  auto taken_where = [&](Emitting &out, int t, const bdd &where) {
+    const size_t i = static_cast<size_t>(t);
+    def[i] = m.Bdd_and(where, def[i]);
+    pos[i] = m.Bdd_and(where, pos[i]);
+    emits(out, mod.transitions[i].actions, def[i], pos[i]);
+    emits(out, target_actions(mod.transitions[i]), def[i], pos[i]);
+  };
   std::vector<Tri> cond(mod.transitions.size());
   for (;;) {
     Emitting out{std::vector<bdd>(n_sig, m.Bdd_zero()), std::vector<bdd>(n_sig, m.Bdd_zero())};
@@ -263,19 +272,13 @@ void Model::react() {
       const zsem::Component &comp = mod.components[ci];
       enable(comp.initial, cond);
       group_def(comp.initial, {}, -1, cond);
-      for (int t : comp.initial) {
-        const zsem::Transition &tr = mod.transitions[static_cast<size_t>(t)];
-        def[static_cast<size_t>(t)] = m.Bdd_and(first, def[static_cast<size_t>(t)]);
-        pos[static_cast<size_t>(t)] = m.Bdd_and(first, pos[static_cast<size_t>(t)]);
-        emits(out, tr.actions, def[static_cast<size_t>(t)], pos[static_cast<size_t>(t)]);
-        emits(out, target_actions(tr), def[static_cast<size_t>(t)], pos[static_cast<size_t>(t)]);
-      }
+      for (int t : comp.initial) taken_where(out, t, first);
       for (int s : comp.stars) {
         const zsem::Star &st = mod.stars[static_cast<size_t>(s)];
         if (st.final) continue;
         const bdd here = active(s);
-        // Possibly: alive (not known false, no better rank known true), while
-        // the phase has not passed it, as the simulator's potential counts.
+        // Possibly: alive while the test before it has not surely taken
+        // another, as the simulator's potential counts.
         enable(st.outgoing, cond);
         const bdd strong_none = group_def(st.strong, st.outgoing, zsem::strong, cond);
         const bdd suspend_none = group_def(st.suspension, st.outgoing, zsem::suspension, cond);
@@ -297,13 +300,7 @@ void Model::react() {
         }
         for (int t : st.normal_termination) def[static_cast<size_t>(t)] = pos[static_cast<size_t>(t)] = m.Bdd_zero();
         emits(out, st.actions, bd, bp);
-        for (int t : st.outgoing) {
-          const zsem::Transition &tr = mod.transitions[static_cast<size_t>(t)];
-          def[static_cast<size_t>(t)] = m.Bdd_and(here, def[static_cast<size_t>(t)]);
-          pos[static_cast<size_t>(t)] = m.Bdd_and(here, pos[static_cast<size_t>(t)]);
-          emits(out, tr.actions, def[static_cast<size_t>(t)], pos[static_cast<size_t>(t)]);
-          emits(out, target_actions(tr), def[static_cast<size_t>(t)], pos[static_cast<size_t>(t)]);
-        }
+        for (int t : st.outgoing) taken_where(out, t, here);
       }
     }
     // Inputs and pres are known from the start; only outputs and locals move.
