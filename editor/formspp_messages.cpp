@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_File_Input.H>
 #include <FL/Fl_Multi_Browser.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
@@ -20,14 +21,46 @@ String toolkit_input(const String &prompt, const String &proposed) {
   return answer ? String(answer) : String();
 }
 
+template <class W>
+W *find_child(Fl_Group *group) {
+  for (int i = 0; i < group->children(); ++i) {
+    if (W *w = dynamic_cast<W *>(group->child(i))) return w;
+    if (Fl_Group *inner = group->child(i)->as_group())
+      if (W *w = find_child<W>(inner)) return w;
+  }
+  return nullptr;
+}
+
+// The chooser opens in the proposal's folder with only its file name in the
+// name field, selected: a typed name replaces it, and a relative name is
+// taken in the folder shown. A proposal that ends in "/" names a folder only.
 String toolkit_file_chooser(const String &title, const String &pattern, const String &proposed) {
-  const char *path =
-      fl_file_chooser(title.c_str(), pattern.c_str(), proposed.empty() ? nullptr : proposed.c_str(), 0);
+  String folder = ".", name = proposed;
+  const String::size_type slash = proposed.rfind('/');
+  if (slash != String::npos) {
+    folder = slash == 0 ? String("/") : proposed.substr(0, slash);
+    name = proposed.substr(slash + 1);
+  }
+  Fl_File_Chooser chooser(folder.c_str(), pattern.c_str(), Fl_File_Chooser::CREATE, title.c_str());
+  chooser.show();
+  Fl_Window *window = Fl::first_window();
+  Fl_File_Input *field = window ? find_child<Fl_File_Input>(window) : nullptr;
+  if (field && !name.empty()) {
+    // The chooser's own value() would put the absolute path in the field.
+    chooser.value(((folder == "/" ? String() : folder) + "/" + name).c_str());
+    field->value(name.c_str());
+    field->position(static_cast<int>(name.size()), 0);
+    field->take_focus();
+  }
+  while (chooser.shown()) Fl::wait();
+  const char *path = chooser.value();
   return path ? String(path) : String();
 }
 
+// An empty third answer shows two buttons.
 int toolkit_choice(const String &question, const String &b0, const String &b1, const String &b2) {
-  return fl_choice("%s", b0.c_str(), b1.c_str(), b2.c_str(), question.c_str());
+  return fl_choice("%s", b0.c_str(), b1.c_str(), b2.empty() ? nullptr : b2.c_str(),
+                   question.c_str());
 }
 
 formspp_dialogs toolkit_dialogs() {
