@@ -9,7 +9,6 @@
 #include <FL/fl_ask.H>
 
 #include "editor/formspp.h"
-#include "util/g_time.h"
 #include "util/safe_write.h"
 
 namespace {
@@ -127,12 +126,14 @@ void fl_show_Sbigmessages(const String &text, int width) {
   add_report_lines(browser, text);
   window->show();
   for (;;) {
-    Fl::check();
     Fl_Widget *fired = Fl::readqueue();
+    if (!fired) {
+      Fl::wait();
+      fired = Fl::readqueue();
+    }
     if (fired == save) save_report(text);
     // "Quit", or a close request from the window manager (which hides it).
     if (fired == quit || !window->shown()) break;
-    usleep(1000);
   }
   delete window;
 }

@@ -411,6 +411,7 @@ void OFD_editeur::run_pass() {
     dispatch(fired);
     if (!running_) break;
   }
+  if (pending_key_ != key_none && running_) run_key_command();
   if (!window_->shown()) running_ = false;  // hidden by other means than a close request
   detect_change();
   update_title();
@@ -989,35 +990,55 @@ int OFD_editeur::key_handler(int event) {
   return keyed_editor->handle_key() ? 1 : 0;
 }
 
+// The command runs at the next pass of the loop, outside the toolkit's
+// event delivery (New replaces the sheet that may be receiving events).
 bool OFD_editeur::handle_key() {
   // Not while a dialog is up, nor for another window's keys.
   if (Fl::modal() || !window_->shown() || Fl::first_window() != window_.get()) return false;
   const int key = Fl::event_key();
   const bool ctrl = Fl::event_state(FL_CTRL) != 0;
   const bool plain = !Fl::event_state(FL_CTRL | FL_ALT | FL_META);
-  if ((plain && key == 'f') || (ctrl && key == '0')) {
-    fit();
-    return true;
+  if ((plain && key == 'f') || (ctrl && key == '0'))
+    pending_key_ = key_fit;
+  else if (ctrl && (key == '=' || key == FL_KP + '+'))
+    pending_key_ = key_zoom_in;
+  else if (ctrl && key == FL_KP + '-')
+    pending_key_ = key_zoom_out;
+  else if (ctrl && key == 'n')
+    pending_key_ = key_new;
+  else
+    return false;
+  key_x_ = Fl::event_x();
+  key_y_ = Fl::event_y();
+  return true;
+}
+
+void OFD_editeur::run_key_command() {
+  const int command = pending_key_;
+  pending_key_ = key_none;
+  switch (command) {
+    case key_fit: fit(); break;
+    case key_zoom_in:
+    case key_zoom_out: {
+      int x, y, w, h;
+      sheet_rectangle(x, y, w, h);
+      const bool inside = key_x_ >= x && key_x_ < x + w && key_y_ >= y && key_y_ < y + h;
+      zoom_at(next_zoom_scale(scale_, command == key_zoom_in ? 1 : -1),
+              inside ? key_x_ : x + w / 2, inside ? key_y_ : y + h / 2);
+      break;
+    }
+    case key_new: {
+      // The kinds of "New", as a menu at the pointer.
+      Fl_Menu_Item kinds[5] = {};
+      const char *const labels[] = {" basic automaton", " parallel automata", " Orvane",
+                                    " SyncCharts"};
+      for (int k = 0; k < 4; ++k) kinds[k].label(labels[k]);
+      const Fl_Menu_Item *picked = kinds->popup(key_x_, key_y_, "New");
+      if (picked) new_chart(static_cast<int>(picked - kinds));
+      break;
+    }
+    default: break;
   }
-  if (ctrl && (key == '=' || key == FL_KP + '+')) {
-    zoom(+1);
-    return true;
-  }
-  if (ctrl && key == FL_KP + '-') {
-    zoom(-1);
-    return true;
-  }
-  if (ctrl && key == 'n') {
-    // The kinds of "New", as a menu at the pointer.
-    Fl_Menu_Item kinds[5] = {};
-    const char *const labels[] = {" basic automaton", " parallel automata", " Orvane",
-                                  " SyncCharts"};
-    for (int k = 0; k < 4; ++k) kinds[k].label(labels[k]);
-    const Fl_Menu_Item *picked = kinds->popup(Fl::event_x(), Fl::event_y(), "New");
-    if (picked) new_chart(static_cast<int>(picked - kinds));
-    return true;
-  }
-  return false;
 }
 
 // ---------------------------------------------------------------------------

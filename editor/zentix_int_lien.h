@@ -197,6 +197,7 @@ class OFD_editeur {
   static void recovery_timer(void *editor);
   static int key_handler(int event);
   bool handle_key();
+  void run_key_command();
   void undo();
   void select_mode(int mode);
   void detect_change();
@@ -270,6 +271,10 @@ class OFD_editeur {
   bool recovery_written_ = false;
   int recovery_signature_ = 0;
   std::vector<String> recent_;
+  // A key taken by the key handler, run at the next pass, and where the
+  // pointer was.
+  enum { key_none, key_fit, key_zoom_in, key_zoom_out, key_new } pending_key_ = key_none;
+  int key_x_ = 0, key_y_ = 0;
 
   message_notifier notifier_;
   znt_notifier *outer_notifier_ = nullptr;

@@ -27,6 +27,11 @@ namespace test_support {
 class dialog_script {
  public:
   explicit dialog_script(std::function<void(Fl_Window *)> script) : script_(std::move(script)) {
+    // The dialogs sleep until an event comes: Fl::awake (which needs the
+    // toolkit's lock set up once) wakes them after a script that only
+    // queued a widget.
+    static const bool locked = (Fl::lock(), true);
+    (void)locked;
     Fl::add_timeout(0.05, run, this);
     Fl::add_timeout(10.0, rescue, this);
   }
@@ -42,6 +47,7 @@ class dialog_script {
     auto *self = static_cast<dialog_script *>(data);
     self->ran = true;
     self->script_(Fl::first_window());
+    Fl::awake();
   }
   static void rescue(void *data) {
     auto *self = static_cast<dialog_script *>(data);
