@@ -30,9 +30,11 @@ W *find_child(Fl_Group *group) {
   return nullptr;
 }
 
-// The chooser opens in the proposal's folder with only its file name in the
-// name field, selected: a typed name replaces it, and a relative name is
-// taken in the folder shown. A proposal that ends in "/" names a folder only.
+// The chooser opens in the proposal's folder. Its name field holds the
+// absolute path (the chooser turns any relative text into one at each key,
+// which spliced typed letters into the folder names) with only the file
+// name selected: a typed name replaces just that. A proposal that ends in
+// "/" names a folder only; the cursor then waits after it.
 String toolkit_file_chooser(const String &title, const String &pattern, const String &proposed) {
   String folder = ".", name = proposed;
   const String::size_type slash = proposed.rfind('/');
@@ -40,20 +42,24 @@ String toolkit_file_chooser(const String &title, const String &pattern, const St
     folder = slash == 0 ? String("/") : proposed.substr(0, slash);
     name = proposed.substr(slash + 1);
   }
+  if (folder[0] != '/') {
+    const String cwd = my_current_directory();
+    folder = folder == "." ? cwd : cwd + "/" + folder;
+  }
   Fl_File_Chooser chooser(folder.c_str(), pattern.c_str(), Fl_File_Chooser::CREATE, title.c_str());
   chooser.show();
+  const String path = (folder == "/" ? String() : folder) + "/" + name;
+  if (!name.empty()) chooser.value(path.c_str());
   Fl_Window *window = Fl::first_window();
-  Fl_File_Input *field = window ? find_child<Fl_File_Input>(window) : nullptr;
-  if (field && !name.empty()) {
-    // The chooser's own value() would put the absolute path in the field.
-    chooser.value(((folder == "/" ? String() : folder) + "/" + name).c_str());
-    field->value(name.c_str());
-    field->position(static_cast<int>(name.size()), 0);
+  if (Fl_File_Input *field = window ? find_child<Fl_File_Input>(window) : nullptr) {
+    field->value(path.c_str());
+    const int end = static_cast<int>(path.size());
+    field->position(end, end - static_cast<int>(name.size()));
     field->take_focus();
   }
   while (chooser.shown()) Fl::wait();
-  const char *path = chooser.value();
-  return path ? String(path) : String();
+  const char *chosen = chooser.value();
+  return chosen ? String(chosen) : String();
 }
 
 // An empty third answer shows two buttons.

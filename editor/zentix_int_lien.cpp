@@ -738,7 +738,11 @@ bool OFD_editeur::load(const char *path, int scale) {
   if (path) {
     file = path;
   } else {
-    file = fl_show_Sfile_chooser("znt file selection", "*.znt", "");
+    // In the current chart's folder, when it has one.
+    const String folder = directory_of(chart_path());
+    const String proposed =
+        chart_path().empty() ? String() : absolute_path(folder.empty() ? String(".") : folder) + "/";
+    file = fl_show_Sfile_chooser("znt file selection", "*.znt", proposed);
     if (file.empty()) return false;
   }
   if (ends_with(file, ".sct"))

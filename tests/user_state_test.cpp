@@ -59,6 +59,9 @@ TEST(RecentCharts, NewestFirstWithoutRepeatsEightAtMost) {
   // Relative paths are kept from the working folder.
   ASSERT_TRUE(remember_recent_chart("./here.znt"));
   EXPECT_EQ(recent_charts().front(), my_current_directory() + "/here.znt");
+  EXPECT_EQ(absolute_path("."), my_current_directory());
+  EXPECT_EQ(absolute_path("a/b.znt"), my_current_directory() + "/a/b.znt");
+  EXPECT_EQ(absolute_path("/a/b.znt"), "/a/b.znt");
   EXPECT_EQ(read_file(dir.file("zentix/recent")).substr(0, recent_charts().front().size() + 1),
             recent_charts().front() + "\n");
 }

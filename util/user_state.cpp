@@ -40,6 +40,7 @@ String absolute_path(const String &path) {
   if (path.empty() || path[0] == '/') return path;
   String relative = path;
   while (relative.compare(0, 2, "./") == 0) relative.erase(0, 2);
+  if (relative == "." || relative.empty()) return my_current_directory();
   return my_current_directory() + "/" + relative;
 }
 

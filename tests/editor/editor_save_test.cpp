@@ -150,6 +150,16 @@ TEST(EditorKeys, FileMenuShortcuts) {
   EXPECT_EQ(d.dialogs.choosers[0].title, "znt file selection");
 }
 
+// Load and the exports open their choosers in the chart's folder.
+TEST_F(EditorSaveTo, ChoosersOpenInTheChartsFolder) {
+  editor_driver d(dir.file("work.znt").c_str());
+  d.file(code::load);
+  d.file(code::export_xfig);
+  ASSERT_EQ(d.dialogs.choosers.size(), 2u);
+  EXPECT_EQ(d.dialogs.choosers[0].proposed, dir.path() + "/");
+  EXPECT_EQ(d.dialogs.choosers[1].proposed, dir.file("work.fig"));
+}
+
 // The keys f and Ctrl+0 fit the chart; the wheel with Ctrl zooms around
 // the pointer, without it scrolls, with Shift scrolls sideways.
 TEST_F(EditorSaveTo, FitKeysAndTheWheel) {
