@@ -160,9 +160,8 @@ enum file_code {
 
 // The mode texts of the status line.
 const char *const mode_helps[] = {
-    "Ins: click to add a star; drag from a star to another to add a transition (onto itself: "
-    "a loop); drag from empty sheet onto a star to add an initial transition; click a "
-    "transition to add a control point",
+    "Ins: click to add a star; drag from a star to another to add a transition; drag from "
+    "empty sheet to a star: initial transition; click a transition: control point",
     "Edit: click a star or a transition to open its dialog",
     "Mov: drag a star, a transition's control point or a label to move it",
     "Del: click a star or a transition to delete it (a star with its transitions)",
@@ -350,7 +349,7 @@ void OFD_editeur::build_window() {
   status_ = new Fl_Box(0, 580, 1000, 20);
   status_->box(FL_THIN_DOWN_BOX);
   status_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
-  status_->labelsize(12);
+  status_->labelsize(11);
 
   window_->resizable(sheet_area_);
   window_->size_range(640, 400);

@@ -183,9 +183,8 @@ TEST(EditorModes, ModeButtonsSetTheChartsModeAndTheStatusLine) {
     EXPECT_STREQ(e.status_line()->label(), OFD_editeur::mode_help(mode));
   }
   EXPECT_STREQ(OFD_editeur::mode_help(1),
-               "Ins: click to add a star; drag from a star to another to add a transition (onto "
-               "itself: a loop); drag from empty sheet onto a star to add an initial transition; "
-               "click a transition to add a control point");
+               "Ins: click to add a star; drag from a star to another to add a transition; drag "
+               "from empty sheet to a star: initial transition; click a transition: control point");
 }
 
 }  // namespace
