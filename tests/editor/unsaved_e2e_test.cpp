@@ -130,6 +130,16 @@ class EditorKeepsCharts : public ::testing::Test {
     pause_ms(600);
   }
   void screenshot(const String &name) { test_support::screenshot(display, dir.path(), name); }
+  // Ctrl+Shift+S, then name typed over the selected file name, and Enter.
+  void save_as(const String &name) {
+    xdo("mousemove --window " + main_window + " 500 300");
+    xdo("key ctrl+shift+s");
+    ASSERT_FALSE(window_named("save znt file", 5000).empty()) << "no file chooser";
+    pause_ms(600);
+    screenshot("save_as_chooser.png");
+    xdo("type --delay 40 " + name);
+    xdo("key Return");
+  }
   String trace() { return read_file(dir.file("zentix.out")) + read_file(dir.file("zentix.err")); }
 
   TempDir dir;
@@ -262,13 +272,7 @@ TEST_F(EditorKeepsCharts, SaveAsAsksBeforeReplacingAndTakesATypedName) {
   start_editor(dir.file("charts/work.znt"), "zentix - work.znt");
   rename_module("renamed");
 
-  xdo("mousemove --window " + main_window + " 500 300");
-  xdo("key ctrl+shift+s");
-  ASSERT_FALSE(window_named("save znt file", 5000).empty()) << "no file chooser";
-  pause_ms(600);
-  screenshot("save_as_chooser.png");
-  xdo("type --delay 40 other.znt");
-  xdo("key Return");
+  save_as("other.znt");
   ASSERT_FALSE(dialog_under_pointer(5000).empty()) << "no question before replacing";
   pause_ms(300);
   screenshot("save_as_replace_question.png");
@@ -277,12 +281,7 @@ TEST_F(EditorKeepsCharts, SaveAsAsksBeforeReplacingAndTakesATypedName) {
   EXPECT_EQ(read_file(dir.file("charts/other.znt")), other);
   EXPECT_EQ(title(), "zentix - work.znt *");
 
-  xdo("mousemove --window " + main_window + " 500 300");
-  xdo("key ctrl+shift+s");
-  ASSERT_FALSE(window_named("save znt file", 5000).empty()) << "no file chooser";
-  pause_ms(600);
-  xdo("type --delay 40 fresh");
-  xdo("key Return");
+  save_as("fresh");
   for (int waited = 0; waited < 5000 && !file_exists(dir.file("charts/fresh.znt")); waited += 100)
     pause_ms(100);
   EXPECT_EQ(read_file(dir.file("charts/fresh.znt")), star16_chart("renamed"));
