@@ -10,10 +10,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <fstream>
+#include <list>
 #include <sstream>
 #include <thread>
 
 #include "chartfile/parse_znt.h"
+#include "editor/navigation.h"
 #include "test_support.h"
 #include "x_display.h"
 
@@ -361,6 +365,68 @@ TEST_F(EditorKeepsCharts, WheelZoomKeepsTheStarUnderThePointer) {
   EXPECT_EQ(pixel_colour(display, dir.path(), main_window, 100, 168), "star");
   EXPECT_EQ(pixel_colour(display, dir.path(), main_window, 100, 173), "sheet");
   EXPECT_EQ(title(), "zentix - one.znt");  // the wheel edits nothing
+}
+
+// A window's pixels, read from a binary PPM that ImageMagick writes.
+struct window_pixels {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  bool sheet_at(int x, int y) const {
+    const std::size_t i = 3 * (static_cast<std::size_t>(y) * w + x);
+    return rgb[i] == 0xC0 && rgb[i + 1] == 0xC0 && rgb[i + 2] == 0xC0;
+  }
+};
+
+window_pixels grab(const String &display, const String &folder, const String &window) {
+  window_pixels p;
+  run_command("DISPLAY=" + display + " import -window " + window + " -depth 8 shot.ppm", folder);
+  std::ifstream in(folder + "/shot.ppm", std::ios::binary);
+  String magic;
+  int maxval = 0;
+  in >> magic >> p.w >> p.h >> maxval;
+  in.get();
+  if (magic != "P6" || p.w <= 0 || p.h <= 0) return window_pixels{};
+  p.rgb.resize(3 * static_cast<std::size_t>(p.w) * p.h);
+  in.read(reinterpret_cast<char *>(p.rgb.data()), static_cast<std::streamsize>(p.rgb.size()));
+  return p;
+}
+
+// The key f fits the whole of a 2,000-star chart: every star's centre lies
+// on the sheet and something is drawn there; before, most lay beyond it.
+TEST_F(EditorKeepsCharts, FitShowsEveryStarOfA2000StarChart) {
+  znt_tpen_fichier chart("grid", 3, {"boolean"}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+  std::list<znt_tpen_etat> states;
+  for (int i = 0; i < 2000; ++i)
+    states.emplace_back(1, "s" + std::to_string(i), 1 + (i % 50) * 3, 1 + (i / 50) * 3,
+                        znt_run_instance(-1, ""), list_int{});
+  chart.parse_etats(states);
+  ASSERT_TRUE(chart.put_znt(dir.file("grid.znt"), "grid"));
+  start_editor("grid.znt", "zentix - grid.znt");
+
+  // Where fitting puts the stars on the 950 x 500 sheet at (10, 60).
+  const chart_box extent = chart_extent(chart);
+  const int s = fit_scale(extent, 950, 500);
+  const double hs = std::lround((extent.left + extent.right) / 2 * s - 475.0);
+  const double vs = std::lround((extent.top + extent.bottom) / 2 * s - 250.0);
+  auto drawn = [&](const window_pixels &p, double scale, double h, double v) {
+    int n = 0;
+    for (const znt_tpen_etat &e : states) {
+      const int x = static_cast<int>(10 - h + e.ma_posx() * scale);
+      const int y = static_cast<int>(60 - v + e.ma_posy() * scale);
+      if (x >= 10 && x < 960 && y >= 60 && y < 560 && x < p.w && y < p.h && !p.sheet_at(x, y))
+        ++n;
+    }
+    return n;
+  };
+  EXPECT_LT(drawn(grab(display, dir.path(), main_window), 30, 0, 0), 200);
+
+  xdo("mousemove --window " + main_window + " 500 300");
+  xdo("key f");
+  pause_ms(1500);
+  screenshot("fit_2000_stars.png");
+  EXPECT_LT(s, 5);  // below the smallest button scale
+  EXPECT_EQ(drawn(grab(display, dir.path(), main_window), s, hs, vs), 2000);
+  EXPECT_EQ(title(), "zentix - grid.znt");
 }
 
 }  // namespace
