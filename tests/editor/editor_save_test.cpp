@@ -2,7 +2,9 @@
 // file, the keys of the File menu, the recent charts, and the recovery file a
 // killed editor leaves for the next one.
 #include <FL/Fl.H>
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Scrollbar.H>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -201,6 +203,68 @@ TEST_F(EditorSaveTo, FitKeysAndTheWheel) {
   EXPECT_EQ(v.mon_hscroll(), h - 40);
   EXPECT_EQ(d.editor.vertical_scrollbar()->value(), vs + 80);
   EXPECT_EQ(v.nbr_etats(), 2);  // the wheel edits nothing
+}
+
+// The middle button drags the sheet along and edits nothing, in any mode.
+TEST_F(EditorSaveTo, MiddleButtonPans) {
+  editor_driver d(dir.file("work.znt").c_str());
+  visusynccharts &v = *d.editor.current();
+  for (int mode : {1, 3, 4}) {
+    d.press(d.editor.mode_button(mode));
+    const int h = v.mon_hscroll(), vs = v.mon_vscroll();
+    auto send = [&](int event, int x, int y) {
+      Fl::e_x = x;
+      Fl::e_y = y;
+      Fl::e_keysym = FL_Button + FL_MIDDLE_MOUSE;
+      Fl::e_state = event == FL_RELEASE ? 0 : FL_BUTTON2;
+      v.ma_feuille()->handle(event);
+      d.editor.run_once();
+    };
+    send(FL_PUSH, 300, 300);
+    send(FL_DRAG, 250, 280);
+    send(FL_DRAG, 200, 260);
+    send(FL_RELEASE, 200, 260);
+    Fl::e_state = 0;
+    EXPECT_EQ(v.mon_hscroll(), h + 100) << mode;
+    EXPECT_EQ(v.mon_vscroll(), vs + 40) << mode;
+    EXPECT_EQ(d.editor.horizontal_scrollbar()->value(), h + 100) << mode;
+  }
+  EXPECT_EQ(v.nbr_etats(), 2);
+  EXPECT_FALSE(d.editor.unsaved_changes());
+}
+
+// From 640 pixels wide, every toolbar control keeps its size, inside the
+// window, none over another.
+TEST(EditorWindow, ToolbarFitsFrom640Pixels) {
+  editor_driver d;
+  Fl_Window *w = d.editor.window();
+  std::vector<Fl_Widget *> controls = {d.editor.file_menu(),     d.editor.io_menu(),
+                                       d.editor.types_menu(),    d.editor.check_menu(),
+                                       d.editor.run_menu(),      d.editor.zoom_out_button(),
+                                       d.editor.zoom_in_button(), d.editor.undo_button(),
+                                       d.editor.simulate_button()};
+  for (int m = 1; m <= 4; ++m) controls.push_back(d.editor.mode_button(m));
+  controls.push_back(d.editor.model_label());
+  std::vector<int> widths;
+  for (Fl_Widget *c : controls) widths.push_back(c->w());
+  for (int width : {1000, 800, 640}) {
+    w->size(width, 480);
+    d.editor.run_once();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      Fl_Widget *c = controls[i];
+      EXPECT_EQ(c->w(), widths[i]) << c->label() << " at " << width;
+      EXPECT_GE(c->w(), 30) << c->label();
+      EXPECT_LE(c->x() + c->w(), width) << c->label() << " at " << width;
+      EXPECT_TRUE(c->visible()) << c->label();
+      EXPECT_NE(c->tooltip(), nullptr) << c->label();
+      for (std::size_t j = i + 1; j < controls.size(); ++j) {
+        Fl_Widget *o = controls[j];
+        const bool apart = c->x() + c->w() <= o->x() || o->x() + o->w() <= c->x() ||
+                           c->y() + c->h() <= o->y() || o->y() + o->h() <= c->y();
+        EXPECT_TRUE(apart) << c->label() << " over " << o->label() << " at " << width;
+      }
+    }
+  }
 }
 
 // Loads and saves go first in the File menu's "Recent", eight at most; a
