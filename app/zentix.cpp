@@ -38,6 +38,17 @@ void print_help() {
             << std::endl
             << "      -xfig : generate a xfig file" << std::endl
             << "      -ov : generate a ov file" << std::endl
+            << "      -svg : generate an Inkscape SVG file" << std::endl
+            << "      -check : run the chart's checks; status 5 when one finds a problem"
+            << std::endl
+            << "      -budget <nodes> : decision-diagram nodes each check may use" << std::endl
+            << "      -simulate <trace> : run the chart on a trace file, one instant per line" << std::endl
+            << "      -states : with -simulate, also print the active stars of each instant"
+            << std::endl
+            << "      -layout : lay out the chart and write it back" << std::endl
+            << "      -c : write C code (chart.h, chart.c, chart_trace.c)" << std::endl
+            << "      -verify [props.txt] : verify the chart over its reachable states"
+            << std::endl
             << std::endl;
 }
 

@@ -108,14 +108,14 @@ TEST(SimulateConstructive, ComparisonsAtTheirBoundaries) {
   }
 }
 
-// Disagreements with the reference of the reaction (reference_reaction.h)
-// found on random charts, kept as the smallest charts that show them.
-// Disabled until the simulator gives the one constructive answer.
+// Once disagreements with the reference of the reaction
+// (reference_reaction.h) on random charts, kept as the smallest charts that
+// show them.
 
 // S's strong test on L (priority 2) is dead: the suspension of priority 1
 // holds. The suspension is taken and emits L and O; the test must not wait
 // for L.
-TEST(SimulateConstructive, DISABLED_AStrongTestShadowedByAHoldingSuspensionDoesNotWait) {
+TEST(SimulateConstructive, AStrongTestShadowedByAHoldingSuspensionDoesNotWait) {
   Chart_builder b;
   b.output("O");
   b.local("L");
@@ -129,7 +129,7 @@ TEST(SimulateConstructive, DISABLED_AStrongTestShadowedByAHoldingSuspensionDoesN
 // With a present, one of S's two strong transitions of priority 1 is
 // surely taken (or the instant is an error): S's body, M's only emitter,
 // cannot react, so M is absent and the transition on a is taken.
-TEST(SimulateConstructive, DISABLED_ABodyIsDeadOnceAStrongTestHolds) {
+TEST(SimulateConstructive, ABodyIsDeadOnceAStrongTestHolds) {
   Chart_builder b;
   b.input("a");
   b.output("O");

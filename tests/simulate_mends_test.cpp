@@ -171,12 +171,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, SimulateMends, testing::ValuesIn(cases),
                            return name;
                          });
 
-// A disagreement with the reference of the reaction found on random
-// charts, disabled until the simulator gives the one constructive answer:
-// S0 leaves on L for W, whose run would emit L only through an initial
+// Once a disagreement with the reference of the reaction found on random
+// charts: S0 leaves on L for W, whose run would emit L only through an initial
 // transition on its own local l, which nothing emits in a run just started.
 // So L is absent and S0 stays.
-TEST(SimulateMendsPending, DISABLED_ARunsStartEmitsOnlyWhatItsFreshLocalsAllow) {
+TEST(SimulateRunStart, EmitsOnlyWhatItsFreshLocalsAllow) {
   const std::string top = chart("s", "", "", "L: integer\n", run_r, "",
                                 "NS: \"S0\" 3 3 : -1 :  ,\nNS: \"W\" 6 3 : 0 \"L\\O\" :  \n",
                                 "From: -1 To: 0 Type: 1 By: : 1 1 0 \"\" / ,\n"

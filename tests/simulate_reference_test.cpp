@@ -99,17 +99,12 @@ void run_rounds(const Options &o, unsigned first_seed, int rounds, int length) {
   EXPECT_GT(tally.instants, rounds * length / 3);
 }
 
-// Disabled until the simulator mends the three disagreements kept as the
-// disabled tests of simulate_constructive_test.cpp and simulate_mends_test.cpp
-// (a test waiting though a better-ranked condition of another kind holds, a
-// body reacting though a strong test of its star holds, a run's start
-// emitting through an initial transition on its own fresh local).
-TEST(SimulateReference, DISABLED_FlatCharts) {
+TEST(SimulateReference, FlatCharts) {
   Options o;
   run_rounds(o, 1000, 700, 20);
 }
 
-TEST(SimulateReference, DISABLED_TwoLevelCharts) {
+TEST(SimulateReference, TwoLevelCharts) {
   Options o;
   o.runs = 2;
   o.components = 2;
