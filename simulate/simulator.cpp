@@ -1133,6 +1133,7 @@ Reaction Simulator::react(const std::vector<Input_event> &inputs) {
                             : m.signals[slot].name);
   }
   for (const Comp &c : e.top->comps) r.active_stars.push_back(c.star);
+  for (const Value &v : e.top->vars) r.variables.push_back(v.v);
   r.states = e.states(*e.top);
   return r;
 }

@@ -34,6 +34,8 @@ struct Reaction {
   // transitions taken in this instant, in the order they were taken.
   std::vector<int> active_stars;
   std::vector<int> fired_transitions;
+  // Top chart: the value of each variable at the end of the instant.
+  std::vector<int64_t> variables;
   // Active stars of the whole run tree: "[0: A [0: WA] [1: WB]] [1: B]".
   String states;
 };

@@ -50,6 +50,9 @@ struct Options {
   int pure_outputs = 3, valued_outputs = 1;
   int pure_locals = 2, valued_locals = 1;
   int variables = 1;  // per component
+  // Boolean variables per component, assigned by its transitions from
+  // constants and its boolean variables and read by value tests "b == ...".
+  int bool_variables = 0;
   int pres = 2;
   int components = 3;   // at most
   int stars = 4;        // per component, at most
@@ -138,6 +141,7 @@ struct Chart {
   String module, file;
   std::vector<Signal> signals;
   std::vector<String> variables;
+  std::vector<bool> variable_is_bool;  // per variable; empty: all integers
   std::vector<Pre> pres;
   String constant_name = "K";
   int64_t constant_value = 3;
@@ -175,6 +179,7 @@ inline int pick(std::mt19937 &rng, const std::vector<int> &from) {
 // What a component may read and write.
 struct Scope {
   std::vector<int> pure_read, valued_read, pure_emit, valued_emit, pure_pres, valued_pres, vars;
+  std::vector<int> bool_vars;
 };
 
 inline Scope scope_of(const Chart &c, const std::vector<int> &vars) {
@@ -332,13 +337,29 @@ inline String stmt_text(const Chart &c, const Stmt &s, std::mt19937 &rng) {
   return rng() % 3 ? "emit " + name : name;
 }
 
-inline std::vector<Stmt> random_actions(std::mt19937 &rng, const Scope &s, int max_count) {
+// A boolean of true, false and the scope's boolean variables.
+inline Expr random_bool(std::mt19937 &rng, const Scope &s, int depth) {
+  const int r = below(rng, depth <= 0 ? 4 : 8);
+  if (r < 2) return leaf(Expr::variable, pick(rng, s.bool_vars));
+  if (r == 2) return leaf(Expr::tru);
+  if (r == 3) return leaf(Expr::fls);
+  if (r == 4) return node(Expr::no, {random_bool(rng, s, depth - 1)});
+  static const Expr::Op ops[] = {Expr::and_, Expr::or_, Expr::eq};
+  return node(ops[r - 5], {random_bool(rng, s, depth - 1), random_bool(rng, s, depth - 1)});
+}
+
+inline std::vector<Stmt> random_actions(std::mt19937 &rng, const Scope &s, int max_count,
+                                        bool bool_assigns = false) {
   std::vector<Stmt> out;
   const int count = below(rng, max_count + 1);
   for (int i = 0; i < count; ++i) {
     Stmt st;
     const int r = below(rng, 6);
-    if (r == 0 && !s.vars.empty()) {
+    if (r <= 1 && bool_assigns && !s.bool_vars.empty()) {
+      st.kind = Stmt::assign;
+      st.target = pick(rng, s.bool_vars);
+      st.value = random_bool(rng, s, 1);
+    } else if (r == 0 && !s.vars.empty()) {
       st.kind = Stmt::assign;
       st.target = pick(rng, s.vars);
       st.value = random_int(rng, s, 1);
@@ -380,7 +401,15 @@ inline void random_body(std::mt19937 &rng, Chart &c, const Options &o,
       vars.push_back(static_cast<int>(c.variables.size()));
       c.variables.push_back("x" + std::to_string(k) + "_" + std::to_string(v));
     }
-    const Scope s = scope_of(c, vars);
+    std::vector<int> bool_vars;
+    for (int v = 0; v < o.bool_variables; ++v) {
+      c.variable_is_bool.resize(c.variables.size(), false);
+      bool_vars.push_back(static_cast<int>(c.variables.size()));
+      c.variables.push_back("b" + std::to_string(k) + "_" + std::to_string(v));
+      c.variable_is_bool.push_back(true);
+    }
+    Scope s = scope_of(c, vars);
+    s.bool_vars = bool_vars;
     const int first = static_cast<int>(c.stars.size());
     const int n = 1 + below(rng, o.stars);
     for (int i = 0; i < n; ++i) {
@@ -404,6 +433,11 @@ inline void random_body(std::mt19937 &rng, Chart &c, const Options &o,
     auto condition = [&](Transition &t) {
       if (o.empty_conditions && chance(rng, 8)) {
         t.empty = true;
+      } else if (!s.bool_vars.empty() && chance(rng, 30)) {
+        t.value_test = true;
+        t.condition = node(rng() % 2 ? Expr::eq : Expr::ne,
+                           {leaf(Expr::variable, pick(rng, s.bool_vars)), random_bool(rng, s, 1)});
+        t.text = expr_text(c, t.condition, rng);
       } else if (o.value_tests && chance(rng, 15)) {
         t.value_test = true;
         t.condition = random_value_test(rng, s);
@@ -431,7 +465,7 @@ inline void random_body(std::mt19937 &rng, Chart &c, const Options &o,
         t.condition = random_condition(rng, s, 1);
         t.text = condition_text(c, t.condition, rng);
       }
-      t.actions = random_actions(rng, s, 1);
+      t.actions = random_actions(rng, s, 1, true);
       c.transitions.push_back(t);
     }
     for (int i = 0; i < n; ++i) {
@@ -460,7 +494,7 @@ inline void random_body(std::mt19937 &rng, Chart &c, const Options &o,
         if (o.final_stars && kind < 2 && p > 0 && chance(rng, 6)) t.target = -1;
         t.priority = priorities[p];
         condition(t);
-        t.actions = random_actions(rng, s, 2);
+        t.actions = random_actions(rng, s, 2, true);
         c.transitions.push_back(t);
       }
     }
@@ -534,7 +568,9 @@ inline std::unique_ptr<znt_tpen_fichier> build(const Chart &c) {
   std::list<znt_declaration_variables> ins, outs, locals, vars;
   for (const Signal &s : c.signals)
     (s.kind == input ? ins : s.kind == output ? outs : locals).emplace_back(type_of(s), s.name);
-  for (const String &v : c.variables) vars.emplace_back("integer", v);
+  for (size_t v = 0; v < c.variables.size(); ++v)
+    vars.emplace_back(v < c.variable_is_bool.size() && c.variable_is_bool[v] ? "boolean" : "integer",
+                      c.variables[v]);
   std::list<znt_declaration_constants> constants{znt_declaration_constants(
       "integer", c.constant_name, {{0, std::to_string(c.constant_value)}})};
   std::list<znt_declaration_pres> pres;

@@ -1,6 +1,6 @@
 // The verifier against an explicit breadth-first exploration through the
 // simulator, on random flat charts with pure signals, pres, suspensions,
-// final stars and empty conditions: the same number of reachable states, the
+// final stars, empty conditions and boolean variables: the same number of reachable states, the
 // same unreachable stars, the same transitions never taken, the same outputs
 // never emitted. And every trace the verifier gives replays in the
 // simulator to the stated instant.
@@ -18,8 +18,9 @@
 namespace {
 
 // The control state at the end of an instant as the simulator shows it: the
-// current star of every component and the presence of every signal a pre
-// follows (inputs and outputs: the generator's pres of locals are skipped).
+// current star of every component, the presence of every signal a pre
+// follows (inputs and outputs: the generator's pres of locals are skipped)
+// and the value of every variable (booleans alone in these charts).
 struct explicit_result {
   size_t states = 0;
   std::set<int> active, taken;
@@ -53,6 +54,7 @@ explicit_result explore(zsim::Simulator &sim, const zsem::Compiled_chart &cc) {
         const zsim::Reaction re = sim.react(events_of(bits, inputs));
         if (!re.ok) continue;
         key k = re.active_stars;
+        for (int64_t v : re.variables) k.push_back(static_cast<int>(v));
         for (int p : mod.pres) {
           const zsem::Signal &s = mod.signals[static_cast<size_t>(mod.signals[static_cast<size_t>(p)].pre_of)];
           bool present = false;
@@ -83,15 +85,8 @@ bool pres_follow_only_visible(const random_chart::Chart &c) {
   return true;
 }
 
-TEST(VerifyDifferential, ReachableStatesAndFindingsMatchTheSimulator) {
-  random_chart::Options o;
-  o.pure_inputs = 2;
-  o.valued_inputs = o.valued_outputs = o.valued_locals = 0;
-  o.variables = 0;
-  o.value_tests = false;
-  o.components = 3;
-  o.stars = 4;
-  std::mt19937 rng(22);
+void compare_on_random_charts(const random_chart::Options &o, unsigned seed) {
+  std::mt19937 rng(seed);
   int compared = 0, traces = 0;
   for (int round = 0; compared < 300; ++round) {
     ASSERT_LT(round, 3000);
@@ -105,6 +100,7 @@ TEST(VerifyDifferential, ReachableStatesAndFindingsMatchTheSimulator) {
     SCOPED_TRACE("round " + std::to_string(round));
     const zver::Result v = zver::verify(cc, "never 0\nreachable 1\n", "p");
     ASSERT_TRUE(v.error.empty()) << v.error;
+    ASSERT_FALSE(v.data_abstracted);
     const explicit_result e = explore(sim, cc);
     ++compared;
     EXPECT_EQ(v.reachable, std::to_string(e.states));
@@ -132,9 +128,63 @@ TEST(VerifyDifferential, ReachableStatesAndFindingsMatchTheSimulator) {
       ++traces;
       EXPECT_TRUE(f.reproduced) << f.what << " line " << f.line;
     }
-    if (HasFailure()) break;
+    if (::testing::Test::HasFailure()) break;
   }
   EXPECT_GT(traces, 300);
+}
+
+random_chart::Options pure_options() {
+  random_chart::Options o;
+  o.pure_inputs = 2;
+  o.valued_inputs = o.valued_outputs = o.valued_locals = 0;
+  o.variables = 0;
+  o.value_tests = false;
+  o.components = 3;
+  o.stars = 4;
+  return o;
+}
+
+TEST(VerifyDifferential, ReachableStatesAndFindingsMatchTheSimulator) {
+  compare_on_random_charts(pure_options(), 22);
+}
+
+// Boolean variables are state bits: assignments from constants and other
+// booleans, value tests "b == ..." and "b != ..." decided exactly.
+TEST(VerifyDifferential, BooleanVariablesMatchTheSimulator) {
+  random_chart::Options o = pure_options();
+  o.bool_variables = 2;
+  compare_on_random_charts(o, 23);
+}
+
+// A boolean variable that a star's action assigns, or that two components
+// share, is not followed: the report says the data is abstracted.
+TEST(VerifyDifferential, BooleanVariablesNotFollowedAreAbstracted) {
+  random_chart::Options o = pure_options();
+  o.bool_variables = 1;
+  o.components = 1;
+  std::mt19937 rng(5);
+  const random_chart::Chart base = random_chart::random_chart(rng, o);
+  random_chart::Stmt assign_true;
+  assign_true.kind = random_chart::Stmt::assign;
+  assign_true.target = 0;  // the variable
+  assign_true.value.op = random_chart::Expr::tru;
+  struct Case {
+    const char *what;
+    bool in_star;
+  };
+  for (const Case &k : {Case{"follows", false}, Case{"star action", true}}) {
+    SCOPED_TRACE(k.what);
+    random_chart::Chart c = base;
+    if (k.in_star) c.stars[0].actions.push_back(assign_true);
+    else c.transitions[0].actions.push_back(assign_true);
+    const auto doc = random_chart::build(c);
+    zsim::Simulator sim;
+    String error;
+    ASSERT_TRUE(sim.load(*doc, ".", error)) << error;
+    const zver::Result v = zver::verify(*sim.compiled(), "", "p");
+    ASSERT_TRUE(v.error.empty()) << v.error;
+    EXPECT_EQ(v.data_abstracted, k.in_star);
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ Model::Model(const zsem::Compiled_chart &chart, size_t node_budget)
 // state bit with its next-state twin right below it.
 void Model::declare() {
   const zsem::Module &mod = top();
+  track_variables();
   input_var_.assign(chart_.signals.size(), -1);
   pre_bit_.assign(chart_.signals.size(), -1);
   oracle_.assign(mod.transitions.size(), -1);
@@ -36,9 +37,11 @@ void Model::declare() {
       inputs.push_back(input_var_[g]);
     }
   }
-  if (!chart_.variables.empty()) has_data_ = true;
+  for (int bit : var_bit_)
+    if (bit < 0) has_data_ = true;
   for (size_t t = 0; t < mod.transitions.size(); ++t) {
-    if (mod.transitions[t].condition.language != zsem::Condition::value) continue;
+    const zsem::Condition &c = mod.transitions[t].condition;
+    if (c.language != zsem::Condition::value || boolean_tree(c.tree, c.tree.root, true)) continue;
     has_data_ = true;
     oracle_[t] = m_->New_var_last("oracle:" + std::to_string(t)).mon_node()->var_index;
     inputs.push_back(oracle_[t]);
@@ -59,6 +62,11 @@ void Model::declare() {
   }
   for (size_t g = 0; g < chart_.signals.size(); ++g)
     if (chart_.signals[g].kind == zsem::Signal_kind::pre) pre_bit_[g] = pair("pre:" + chart_.signals[g].name);
+  for (size_t v = 0; v < var_bit_.size(); ++v)
+    if (var_bit_[v] >= 0) var_bit_[v] = pair("var:" + mod.variables[v].name);
+  var_now_.assign(var_bit_.size(), m_->Bdd_zero());
+  for (size_t v = 0; v < var_bit_.size(); ++v)
+    if (var_bit_[v] >= 0) var_now_[v] = m_->Bdd_var_by_id(var_bit_[v]);
   to_current_ = m_->New_renaming(next_vars_, cur_vars_);
   to_next_ = m_->New_renaming(cur_vars_, next_vars_);
   state_set_ = m_->Bdd_var_set(cur_vars_);
@@ -68,6 +76,78 @@ void Model::declare() {
   std::vector<int> literals(static_cast<size_t>(m_->Var_count()), 2);
   for (int v : cur_vars_) literals[static_cast<size_t>(m_->Var_position(v))] = v == first_ ? 1 : 0;
   initial_ = m_->Literals_to_bdd(literals);
+}
+
+// A variable is followed exactly when it is a boolean that one component
+// alone reads and writes, only in its transitions' actions (so that every
+// test of an instant reads the value the instant began with), each time from
+// constants and followed variables. Marks them with 0 in var_bit_, the
+// others with -1.
+void Model::track_variables() {
+  const zsem::Module &mod = top();
+  const size_t n = mod.variables.size();
+  var_bit_.assign(n, -1);
+  std::vector<int> owner(n, -2);  // -2: unused, -1: several components
+  for (size_t v = 0; v < n; ++v)
+    if (mod.variables[v].is_bool) var_bit_[v] = 0;
+  auto use = [&](int v, int component) {
+    int &o = owner[static_cast<size_t>(v)];
+    o = component >= 0 && (o == -2 || o == component) ? component : -1;
+  };
+  auto reads = [&](const zsem::Expr &e, int component) {
+    for (const zsem::Node &node : e.nodes)
+      if (node.op == zsem::Op::Var) use(node.slot, component);
+  };
+  for (const zsem::Transition &t : mod.transitions) {
+    reads(t.condition.tree, t.component);
+    for (const zsem::Statement &s : t.actions) {
+      reads(s.value, t.component);
+      if (s.kind == zsem::Statement::assign) use(s.slot, t.component);
+    }
+  }
+  for (const zsem::Star &st : mod.stars)
+    for (const zsem::Statement &s : st.actions) {
+      reads(s.value, st.component);
+      if (s.kind == zsem::Statement::assign) var_bit_[static_cast<size_t>(s.slot)] = -1;
+    }
+  for (size_t v = 0; v < n; ++v)
+    if (owner[v] == -1) var_bit_[v] = -1;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const zsem::Transition &t : mod.transitions)
+      for (const zsem::Statement &s : t.actions) {
+        if (s.kind != zsem::Statement::assign || var_bit_[static_cast<size_t>(s.slot)] < 0) continue;
+        if (boolean_tree(s.value, s.value.root, false)) continue;
+        var_bit_[static_cast<size_t>(s.slot)] = -1;
+        changed = true;
+      }
+  }
+}
+
+// Whether a tree is a boolean of constants, followed variables and (when
+// `signals`) signal presences.
+bool Model::boolean_tree(const zsem::Expr &e, int node, bool signals) const {
+  if (node < 0) return false;
+  const zsem::Node &n = e.nodes[static_cast<size_t>(node)];
+  switch (n.op) {
+    case zsem::Op::Const:
+      return n.kbool;
+    case zsem::Op::Sig:
+      return signals;
+    case zsem::Op::Var:
+      return var_bit_[static_cast<size_t>(n.slot)] >= 0;
+    case zsem::Op::Not:
+      return boolean_tree(e, n.a, signals);
+    case zsem::Op::And:
+    case zsem::Op::Or:
+    case zsem::Op::Xor:
+    case zsem::Op::Xnor:
+    case zsem::Op::Eq:
+    case zsem::Op::Ne:
+      return boolean_tree(e, n.a, signals) && boolean_tree(e, n.b, signals);
+    default:
+      return false;
+  }
 }
 
 bdd Model::code(int component, int value, bool next) const {
@@ -114,6 +194,10 @@ Model::Tri Model::expr(const zsem::Expr &e, int node, const std::vector<bdd> &mu
       }
       return {must[g], m.Bdd_not(may[g])};
     }
+    case zsem::Op::Var: {
+      const bdd &v = var_now_[static_cast<size_t>(n.slot)];
+      return {v, m.Bdd_not(v)};
+    }
     case zsem::Op::Not: {
       const Tri a = expr(e, n.a, must, may);
       return {a.f, a.t};
@@ -127,11 +211,13 @@ Model::Tri Model::expr(const zsem::Expr &e, int node, const std::vector<bdd> &mu
       return {m.Bdd_or(a.t, b.t), m.Bdd_and(a.f, b.f)};
     }
     case zsem::Op::Xor:
-    case zsem::Op::Xnor: {
+    case zsem::Op::Xnor:
+    case zsem::Op::Eq:  // only met between booleans (boolean_tree)
+    case zsem::Op::Ne: {
       const Tri a = expr(e, n.a, must, may), b = expr(e, n.b, must, may);
       const bdd differ = m.Bdd_or(m.Bdd_and(a.t, b.f), m.Bdd_and(a.f, b.t));
       const bdd same = m.Bdd_or(m.Bdd_and(a.t, b.t), m.Bdd_and(a.f, b.f));
-      return n.op == zsem::Op::Xor ? Tri{differ, same} : Tri{same, differ};
+      return n.op == zsem::Op::Xor || n.op == zsem::Op::Ne ? Tri{differ, same} : Tri{same, differ};
     }
     default:  // not in the condition language
       return {m.Bdd_zero(), m.Bdd_zero()};
@@ -142,7 +228,7 @@ Model::Tri Model::condition(const zsem::Condition &c, int transition, const std:
                             const std::vector<bdd> &may) {
   bddpp_manager &m = *m_;
   if (c.language == zsem::Condition::empty || c.tree.root < 0) return {m.Bdd_one(), m.Bdd_zero()};
-  if (c.language == zsem::Condition::value) {
+  if (c.language == zsem::Condition::value && oracle_[static_cast<size_t>(transition)] >= 0) {
     const bdd v = m.Bdd_var_by_id(oracle_[static_cast<size_t>(transition)]);
     return {v, m.Bdd_not(v)};
   }
@@ -403,6 +489,32 @@ void Model::react() {
     if (pre_bit_[g] < 0) continue;
     const size_t of = static_cast<size_t>(chart_.signals[g].pre_of);
     partitions_.push_back(m.Bdd_xnor(m.Bdd_var_by_id(pre_bit_[g] + 1), present_[of]));
+  }
+  // A followed variable: the value the transition its component takes
+  // assigns last (its actions in order, each seeing the ones before), or
+  // the value it had.
+  const std::vector<bdd> start = var_now_;
+  std::vector<bdd> assigned(var_bit_.size(), m.Bdd_zero()), value(var_bit_.size(), m.Bdd_zero());
+  for (size_t t = 0; t < mod.transitions.size(); ++t) {
+    var_now_ = start;
+    std::vector<char> writes(var_bit_.size(), 0);
+    for (const zsem::Statement &s : mod.transitions[t].actions) {
+      const size_t v = static_cast<size_t>(s.slot);
+      if (s.kind != zsem::Statement::assign || var_bit_[v] < 0) continue;
+      var_now_[v] = expr(s.value, s.value.root, must_, may_).t;
+      writes[v] = 1;
+    }
+    for (size_t v = 0; v < var_bit_.size(); ++v) {
+      if (!writes[v]) continue;
+      assigned[v] = m.Bdd_or(assigned[v], taken_[t]);
+      value[v] = m.Bdd_or(value[v], m.Bdd_and(taken_[t], var_now_[v]));
+    }
+  }
+  var_now_ = start;
+  for (size_t v = 0; v < var_bit_.size(); ++v) {
+    if (var_bit_[v] < 0) continue;
+    const bdd next = m.Bdd_or(value[v], m.Bdd_and(m.Bdd_not(assigned[v]), start[v]));
+    partitions_.push_back(m.Bdd_xnor(m.Bdd_var_by_id(var_bit_[v] + 1), next));
   }
 }
 

@@ -7,8 +7,10 @@
 // component (binary code; one code more for "no star", after a transition
 // without target) and, per pre, the presence of the signal it follows in the
 // previous instant. Each state bit has a next-state twin just below it.
-// Inputs are free in each instant. Data is abstracted: a value test is a free
-// choice of each instant (an "oracle" variable), assignments are not
+// A boolean variable that only its component's transitions assign, from
+// constants and such variables, is a state bit too. Inputs are free in each
+// instant. Other data is abstracted: a value test that reads it is a free
+// choice of each instant (an "oracle" variable), other assignments are not
 // followed, valued signals count by their presence only.
 #pragma once
 
@@ -79,6 +81,8 @@ class Model {
                 const std::vector<bdd> &may);
   Tri expr(const zsem::Expr &e, int node, const std::vector<bdd> &must, const std::vector<bdd> &may);
   void react();
+  void track_variables();
+  bool boolean_tree(const zsem::Expr &e, int node, bool signals) const;
   bdd code(int component, int value, bool next) const;
 
   const zsem::Compiled_chart &chart_;
@@ -91,6 +95,8 @@ class Model {
   std::vector<int> pre_bit_;    // per global signal, -1 when not a pre
   std::vector<int> input_var_;  // per global signal, -1 when not an input
   std::vector<int> oracle_;     // per transition of the top module
+  std::vector<int> var_bit_;    // per variable of the top module, -1 when not tracked
+  std::vector<bdd> var_now_;    // per variable: its value where an expression reads it
   std::vector<int> cur_vars_, next_vars_;
   int to_current_ = -1, to_next_ = -1;
   bdd state_set_, next_set_, input_set_, initial_, valid_, causality_;
