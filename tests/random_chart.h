@@ -51,7 +51,8 @@ struct Options {
   int pure_locals = 2, valued_locals = 1;
   int variables = 1;  // per component
   // Boolean variables per component, assigned by its transitions from
-  // constants and its boolean variables and read by value tests "b == ...".
+  // constants and its boolean variables and read by value tests "b == ...",
+  // some with a signal's presence ("b == true and I0").
   int bool_variables = 0;
   int pres = 2;
   int components = 3;   // at most
@@ -437,6 +438,9 @@ inline void random_body(std::mt19937 &rng, Chart &c, const Options &o,
         t.value_test = true;
         t.condition = node(rng() % 2 ? Expr::eq : Expr::ne,
                            {leaf(Expr::variable, pick(rng, s.bool_vars)), random_bool(rng, s, 1)});
+        if (chance(rng, 40) && !s.pure_read.empty())
+          t.condition = node(rng() % 2 ? Expr::and_ : Expr::or_,
+                             {t.condition, leaf(Expr::present, pick(rng, s.pure_read))});
         t.text = expr_text(c, t.condition, rng);
       } else if (o.value_tests && chance(rng, 15)) {
         t.value_test = true;
