@@ -68,6 +68,32 @@ class gv_context {
   GVC_t *gvc_;
 };
 
+// Graphviz's messages while a layout runs: warnings are dropped, the text of
+// errors is kept for the caller instead of going to standard error.
+String graphviz_errors;
+
+int keep_graphviz_error(char *message) {
+  graphviz_errors += message;
+  return 0;
+}
+
+class quiet_graphviz {
+ public:
+  quiet_graphviz() : previous_level_(agseterr(AGERR)), previous_(agseterrf(keep_graphviz_error)) {
+    graphviz_errors.clear();
+  }
+  ~quiet_graphviz() {
+    agseterrf(previous_);
+    agseterr(previous_level_);
+  }
+  quiet_graphviz(const quiet_graphviz &) = delete;
+  quiet_graphviz &operator=(const quiet_graphviz &) = delete;
+
+ private:
+  agerrlevel_t previous_level_;
+  agusererrf previous_;
+};
+
 // A graph laid out by dot, freed with its layout.
 class gv_graph {
  public:
@@ -405,6 +431,8 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
 
   if (!graph.lay_out()) {
     error = "Graphviz could not lay the chart out";
+    const size_t end = graphviz_errors.find_last_not_of("\n");
+    if (end != String::npos) error += ": " + graphviz_errors.substr(0, end + 1);
     return false;
   }
   const double top = GD_bb(g).UR.y;
@@ -488,6 +516,7 @@ bool compute_layout(const znt_tpen_fichier &chart, znt_layout &layout, String &e
   std::vector<int> orphans;
   const std::vector<component> components = components_of(chart, orphans);
 
+  const quiet_graphviz quiet;
   gv_context context;
   if (!context.get()) {
     error = "Graphviz could not start";
