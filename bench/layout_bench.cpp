@@ -115,6 +115,7 @@ BENCHMARK_CAPTURE(BM_crossings, local, "local")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_crossings, pulse, "pulse")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_crossings, toggle, "toggle")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_crossings, two_lights, "two_lights")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_crossings, vending, "vending")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -33,6 +33,12 @@ const double grid = 100;
 const double bend_tolerance = 0.1;
 // How far left of its target an initial transition starts, in units.
 const double initial_offset = 0.8;
+// Transitions follow dot's spline routes, through their bends, in charts of
+// at most so many stars and components of at most so many; beyond, they run
+// straight between their stars: the routes take most of dot's time, growing
+// fast with the size of an automaton and the ranks its transitions cross.
+const int routed_chart_stars = 400;
+const size_t routed_component_stars = 40;
 // Samples taken along each Bezier piece of a spline.
 const int samples_per_piece = 8;
 
@@ -342,13 +348,22 @@ struct edge_entry {
 // Lays one component out with dot, in units with y downwards and its own
 // origin; the places go into layout, and the extent of what the component
 // draws (frames included) into extent.
-bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const component &c,
+bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const component &c, bool routed,
                        znt_layout &layout, extent_box &extent, String &error) {
   gv_graph graph(gvc, "chart");
   Agraph_t *g = graph.get();
   agattr(g, AGRAPH, text("rankdir"), text("TB"));
   agattr(g, AGRAPH, text("nodesep"), text("0.6"));
   agattr(g, AGRAPH, text("ranksep"), text("0.6"));
+  if (!routed) {
+    // Large charts: straight transitions, no spline routing (most of dot's
+    // time), and fewer network simplex rounds for the ranks and places.
+    agattr(g, AGRAPH, text("splines"), text("line"));
+    agattr(g, AGRAPH, text("nslimit"), text("1"));
+    agattr(g, AGRAPH, text("nslimit1"), text("1"));
+    agattr(g, AGRAPH, text("mclimit"), text("0.1"));
+    agattr(g, AGRAPH, text("remincross"), text("false"));
+  }
   agattr(g, AGNODE, text("shape"), text("box"));
   agattr(g, AGNODE, text("fixedsize"), text("true"));
   agattr(g, AGNODE, text("label"), text(""));
@@ -459,12 +474,17 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
   for (const edge_entry &entry : edges) {
     std::vector<znt_vertex> v;
     v.push_back(centre(agtail(entry.edge)));
-    for (const znt_vertex &p : spline_samples(entry.edge)) v.push_back(unit({p.x, p.y}));
+    if (routed)
+      for (const znt_vertex &p : spline_samples(entry.edge)) v.push_back(unit({p.x, p.y}));
     v.push_back(centre(aghead(entry.edge)));
 
+    // An initial transition runs straight from its start, left of where dot
+    // put it; any other through the bends of its route.
     std::vector<znt_vertex> points;
-    if (entry.start) points.push_back({v.front().x - initial_offset, v.front().y});
-    bends(v, 0, v.size() - 1, points);
+    if (entry.start)
+      points.push_back({v.front().x - initial_offset, v.front().y});
+    else
+      bends(v, 0, v.size() - 1, points);
     if (entry.end) points.push_back(v.back());
 
     znt_layout::transition_shape &shape = layout.transitions[entry.transition];
@@ -525,7 +545,9 @@ bool compute_layout(const znt_tpen_fichier &chart, znt_layout &layout, String &e
   std::vector<extent_box> extents(components.size());
   double area = 0, widest = 0;
   for (size_t k = 0; k < components.size(); ++k) {
-    if (!lay_out_component(context.get(), chart, components[k], layout, extents[k], error))
+    const bool routed = chart.nbr_etats() <= routed_chart_stars &&
+                        components[k].stars.size() <= routed_component_stars;
+    if (!lay_out_component(context.get(), chart, components[k], routed, layout, extents[k], error))
       return false;
     const extent_box &b = extents[k];
     area += (b.x1 - b.x0) * (b.y1 - b.y0);

@@ -226,6 +226,8 @@ std::vector<generated_case> generated_cases() {
   for (int n : components)
     for (bool piled : {true, false})
       for (int k = 0; k < 3; ++k) cases.push_back({seed++, n, piled});
+  // Large enough (some 500 stars) for straight transitions instead of routes.
+  cases.push_back({seed++, 150, true});
   return cases;
 }
 
@@ -270,8 +272,9 @@ TEST(ChartLayout, SelfLoopsTurnBesideTheirStarAndFinalTransitionsEndBeyondIt) {
     EXPECT_LT(d, r + 1.5);
   }
   const std::vector<double> &out = chart.ma_table_transitions()[3].liste_positions();
-  ASSERT_EQ(out.size(), 2u);
-  EXPECT_GT(std::hypot(out[0] - s1.ma_posx(), out[1] - s1.ma_posy()), r);
+  ASSERT_GE(out.size(), 2u);
+  const double end_x = out[out.size() - 2], end_y = out.back();
+  EXPECT_GT(std::hypot(end_x - s1.ma_posx(), end_y - s1.ma_posy()), r + 0.5);
 }
 
 TEST(ChartLayout, TheLabelIsCentredWhereItsTransitionRuns) {
