@@ -24,6 +24,7 @@
 #include "editor/navigation.h"
 #include "editor/simulate_panel.h"
 #include "export/export_paths.h"
+#include "layout/chart_layout.h"
 #include "model/znt_names.h"
 #include "util/g_time.h"
 #include "util/safe_write.h"
@@ -317,7 +318,10 @@ void OFD_editeur::build_window() {
     mode_[m]->tooltip(mode_tips[m]);
   }
   modes->end();
-  Fl_Box *stretch = new Fl_Box(586, 5, 404, 30);
+  edit_menu_ = menu_button(586, 5, 48, 30, "Edit", " Arrange ");
+  edit_menu_->shortcut(0, FL_CTRL + 'l');
+  edit_menu_->tooltip("Arrange (Ctrl+L): lay the chart out automatically");
+  Fl_Box *stretch = new Fl_Box(636, 5, 354, 30);
   toolbar->resizable(stretch);
   toolbar->end();
 
@@ -495,6 +499,8 @@ void OFD_editeur::dispatch(Fl_Widget *fired) {
     if (menu_code(types_menu_) == 1) types_command();
   } else if (fired == check_menu_) {
     check_command(menu_code(check_menu_));
+  } else if (fired == edit_menu_) {
+    if (menu_code(edit_menu_) == 1) arrange();
   } else if (fired == simulate_ || fired == run_menu_) {
     simulate();
   } else if (fired == zoom_out_) {
@@ -1145,6 +1151,25 @@ void OFD_editeur::undo() {
     }
   }
   redraw_scrollbars();
+}
+
+// The layout changes the chart's signature: the next pass files the chart
+// as it was, as for any edit, so that Und takes the whole layout back. The
+// chart as it was is kept first when there is no pending snapshot yet (the
+// first change after start, which is otherwise not stored): a layout moves
+// everything and must be undoable whenever it comes.
+void OFD_editeur::arrange() {
+  if (!current_) return;
+  if (!pending_) replace_pending();
+  String error;
+  if (!lay_out_chart(*current_, error)) {
+    fl_show_Smessage3("", "Arrange: " + error, "");
+    return;
+  }
+  current_->xforms_hslide(0);
+  current_->xforms_vslide(0);
+  current_->xforms_redraw(scale());
+  update_scrollbars();
 }
 
 void OFD_editeur::simulate() {

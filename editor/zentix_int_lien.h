@@ -165,6 +165,10 @@ class OFD_editeur {
   static constexpr double recovery_interval = 30;
   Fl_Button *simulate_button() const { return simulate_; }
   Fl_Menu_Button *run_menu() const { return run_menu_; }
+  // Edit > Arrange (Ctrl+L): lays the chart out automatically, one step for
+  // Und, then shows the drawing's top-left corner, where it starts.
+  void arrange();
+  Fl_Menu_Button *edit_menu() const { return edit_menu_; }
 
  private:
   // Shows the core's warnings in a message box while the editor lives.
@@ -251,6 +255,7 @@ class OFD_editeur {
   Fl_Button *mode_[4] = {nullptr, nullptr, nullptr, nullptr};
   Fl_Button *simulate_ = nullptr;
   Fl_Menu_Button *run_menu_ = nullptr;
+  Fl_Menu_Button *edit_menu_ = nullptr;
   enregvisusynccharts history_;
   std::unique_ptr<visusynccharts> current_;
 

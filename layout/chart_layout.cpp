@@ -336,6 +336,24 @@ void place_loops(const znt_tpen_fichier &chart, const znt_tpen_etat &star, const
   }
 }
 
+// The attributes of every graph, and those of large charts: straight
+// transitions, no spline routing (most of dot's time), fewer network simplex
+// and crossing-reduction rounds.
+struct graph_attribute {
+  int kind;
+  const char *name, *value;
+  bool large_charts_only;
+};
+const graph_attribute attributes[] = {
+    {AGRAPH, "rankdir", "TB", false},     {AGRAPH, "nodesep", "0.6", false},
+    {AGRAPH, "ranksep", "0.6", false},    {AGRAPH, "splines", "line", true},
+    {AGRAPH, "nslimit", "1", true},       {AGRAPH, "nslimit1", "1", true},
+    {AGRAPH, "mclimit", "0.1", true},     {AGRAPH, "remincross", "false", true},
+    {AGNODE, "shape", "box", false},      {AGNODE, "fixedsize", "true", false},
+    {AGNODE, "label", "", false},         {AGNODE, "width", "1", false},
+    {AGNODE, "height", "1", false},       {AGNODE, "group", "", false},
+    {AGEDGE, "arrowhead", "none", false}, {AGEDGE, "label", "", false}};
+
 // What dot is given for one transition, and what comes back.
 struct edge_entry {
   int transition;
@@ -352,26 +370,8 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
                        znt_layout &layout, extent_box &extent, String &error) {
   gv_graph graph(gvc, "chart");
   Agraph_t *g = graph.get();
-  agattr(g, AGRAPH, text("rankdir"), text("TB"));
-  agattr(g, AGRAPH, text("nodesep"), text("0.6"));
-  agattr(g, AGRAPH, text("ranksep"), text("0.6"));
-  if (!routed) {
-    // Large charts: straight transitions, no spline routing (most of dot's
-    // time), and fewer network simplex rounds for the ranks and places.
-    agattr(g, AGRAPH, text("splines"), text("line"));
-    agattr(g, AGRAPH, text("nslimit"), text("1"));
-    agattr(g, AGRAPH, text("nslimit1"), text("1"));
-    agattr(g, AGRAPH, text("mclimit"), text("0.1"));
-    agattr(g, AGRAPH, text("remincross"), text("false"));
-  }
-  agattr(g, AGNODE, text("shape"), text("box"));
-  agattr(g, AGNODE, text("fixedsize"), text("true"));
-  agattr(g, AGNODE, text("label"), text(""));
-  agattr(g, AGNODE, text("width"), text("1"));
-  agattr(g, AGNODE, text("height"), text("1"));
-  agattr(g, AGNODE, text("group"), text(""));
-  agattr(g, AGEDGE, text("arrowhead"), text("none"));
-  agattr(g, AGEDGE, text("label"), text(""));
+  for (const graph_attribute &a : attributes)
+    if (!routed || !a.large_charts_only) agattr(g, a.kind, text(a.name), text(a.value));
 
   const znt_tpen_etat *states = chart.ma_table_etats();
   const znt_tpen_transition *transitions = chart.ma_table_transitions();

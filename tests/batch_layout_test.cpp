@@ -16,25 +16,14 @@ namespace {
 using test_support::read_file;
 using test_support::run_command;
 using test_support::RunResult;
-using test_support::TempDir;
 
 #ifdef ZENTIX_BIN
 
 const char *const examples[] = {"abro", "alarm", "counter", "pulse", "toggle", "two_lights"};
 
-class BatchLayout : public testing::Test {
+class BatchLayout : public testing::Test, protected test_support::ExamplesCopy {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(run_command(std::string("cp '") + ZENTIX_EXAMPLES + "'/*.znt .", dir.path()).status,
-              0);
-  }
-
-  RunResult zentix(const std::string &arguments) const {
-    return run_command(std::string("env -u DISPLAY '") + ZENTIX_BIN + "' " + arguments,
-                       dir.path());
-  }
-
-  TempDir dir;
+  void SetUp() override { ASSERT_TRUE(copied()); }
 };
 
 // Three stars piled up on one point, joined in a ring, and a start.

@@ -90,6 +90,27 @@ inline RunResult run_command(const std::string &command, const std::string &dir)
   return r;
 }
 
+#if defined(ZENTIX_BIN) && defined(ZENTIX_EXAMPLES)
+// A temporary folder holding copies of the example charts, where the built
+// binary runs as in batch mode, with no display to open a window on.
+class ExamplesCopy {
+ public:
+  ExamplesCopy()
+      : copied_(run_command(std::string("cp '") + ZENTIX_EXAMPLES + "'/*.znt .", dir.path())
+                    .status == 0) {}
+  bool copied() const { return copied_; }
+  RunResult zentix(const std::string &arguments) const {
+    return run_command(std::string("env -u DISPLAY '") + ZENTIX_BIN + "' " + arguments,
+                       dir.path());
+  }
+
+  TempDir dir;
+
+ private:
+  bool copied_;
+};
+#endif
+
 // Makes an existing folder read-only for this process while it lives: its
 // mode without write permission, or for root (who writes anywhere) a
 // read-only bind mount of it. made() is false when neither can be done here.
