@@ -89,15 +89,14 @@ bool edit_checkpoint::commit(znt_tpen_fichier &chart, edit_history &history,
     if (now != tables_) step.made(tables_change{tables_, std::move(now)});
   }
   values_change values = changed_values(chart);
-  if (!values.stars_after.empty() || !values.transitions_after.empty()) {
-    chart.change_modif_signature();
+  if (!values.stars_after.empty() || !values.transitions_after.empty())
     step.made(std::move(values));
-  }
   if (purge_actions && !step.empty()) {
     actions_change purge = unused_actions(chart);
     if (!purge.actions.empty()) step.run(std::move(purge));
   }
   const bool changed = !step.empty();
+  if (changed) chart.change_modif_signature();
   step.record(history);
   return changed;
 }
@@ -252,8 +251,11 @@ star_move::star_move(const znt_tpen_fichier &chart, const std::vector<int> &star
 
 void star_move::to(znt_tpen_fichier &chart, double dx, double dy) {
   // Stars that start at 0 or more stay there: the sheet begins at 0.
-  dx_ = std::max(dx, std::min(0.0, -min_x_));
-  dy_ = std::max(dy, std::min(0.0, -min_y_));
+  dx = std::max(dx, std::min(0.0, -min_x_));
+  dy = std::max(dy, std::min(0.0, -min_y_));
+  if (dx == dx_ && dy == dy_) return;  // where they are already
+  dx_ = dx;
+  dy_ = dy;
   for (const auto &[ident, start] : stars_) {
     if (!chart.valid_star_ident(ident)) continue;
     znt_tpen_etat &star = chart.ma_table_etats()[ident];

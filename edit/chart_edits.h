@@ -100,7 +100,8 @@ class star_move {
  public:
   star_move(const znt_tpen_fichier &chart, const std::vector<int> &stars);
   // Every star at its start plus (dx, dy), kept at 0 or more when it
-  // started there; the followers after them. The offset actually used.
+  // started there; the followers after them. dx() and dy() give the offset
+  // used.
   void to(znt_tpen_fichier &chart, double dx, double dy);
   double dx() const { return dx_; }
   double dy() const { return dy_; }
