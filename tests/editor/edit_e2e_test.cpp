@@ -164,9 +164,13 @@ TEST_F(EditByHand, CopyAndPasteBetweenTwoEditors) {
   editor_window from, into;
   start(from, "from.znt", "zentix - from.znt");
   start(into, "into.znt", "zentix - into.znt");
+  // Side by side, not one over the other (both open under the pointer).
+  xdo("windowmove " + from.window + " 0 0");
+  xdo("windowmove " + into.window + " 200 560");
+  pause_ms(500);
   drag(from, 1, 1, 7, 3.5);
   key("ctrl+c");
-  move_to(into, 14, 12);
+  move_to(into, 14, 7);
   xdo("click 1");  // the other window takes the keyboard
   pause_ms(300);
   key("ctrl+v");
