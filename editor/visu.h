@@ -256,6 +256,8 @@ class visusynccharts : public znt_tpen_fichier {
   // no longer exist leave it.
   void prune_selection();
   void redraw_now();
+  // Undo (forward false) or redo.
+  bool step_history(bool forward);
   // The pointer's sheet unit snapped to whole units.
   int snapped_x(int x) const;
   int snapped_y(int y) const;

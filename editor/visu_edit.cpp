@@ -16,16 +16,12 @@ void visusynccharts::redraw_now() {
   }
 }
 
-bool visusynccharts::undo() {
-  if (!history_.undo(*this)) return false;
-  clear_selection();
-  highlight_kind_ = hl_none;
-  redraw_now();
-  return true;
-}
+bool visusynccharts::undo() { return step_history(false); }
 
-bool visusynccharts::redo() {
-  if (!history_.redo(*this)) return false;
+bool visusynccharts::redo() { return step_history(true); }
+
+bool visusynccharts::step_history(bool forward) {
+  if (!(forward ? history_.redo(*this) : history_.undo(*this))) return false;
   clear_selection();
   highlight_kind_ = hl_none;
   redraw_now();

@@ -78,20 +78,15 @@ void OFD_editeur::follow_kind(int old_kind) {
   change_menu_check(kind);
 }
 
-void OFD_editeur::undo() {
-  undo_->value(0);
-  if (current_) {
-    const int kind = current_->mon_modele();
-    if (current_->undo()) follow_kind(kind);
-  }
-  redraw_scrollbars();
-}
+void OFD_editeur::undo() { step_history(undo_, false); }
 
-void OFD_editeur::redo() {
-  redo_->value(0);
+void OFD_editeur::redo() { step_history(redo_, true); }
+
+void OFD_editeur::step_history(Fl_Button *button, bool forward) {
+  button->value(0);
   if (current_) {
     const int kind = current_->mon_modele();
-    if (current_->redo()) follow_kind(kind);
+    if (forward ? current_->redo() : current_->undo()) follow_kind(kind);
   }
   redraw_scrollbars();
 }

@@ -136,6 +136,8 @@ class OFD_editeur {
   void drop_edit_controls();
   // Label and menus follow the chart's kind when an undo or redo changed it.
   void follow_kind(int old_kind);
+  // Undo (forward false) or redo, from button.
+  void step_history(Fl_Button *button, bool forward);
   void quit_command();
   // With unsaved changes, asks Save / Discard / Cancel; true when the chart
   // may be replaced or left (saved, discarded or nothing to lose).
