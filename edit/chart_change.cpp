@@ -113,7 +113,28 @@ void remove_elements(znt_tpen_fichier &chart, const elements_change &c) {
   settle(chart);
 }
 
+// Whether the entries all go at the end of a table of count elements.
+template <class Entry>
+bool appended(const std::vector<Entry> &entries, int count) {
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].ident != count + static_cast<int>(i)) return false;
+  return true;
+}
+
 void insert_elements(znt_tpen_fichier &chart, const elements_change &c) {
+  if (appended(c.stars, chart.nbr_etats()) && appended(c.transitions, chart.nbr_transitions())) {
+    // The common case (a new star or transition, a paste, the undo of
+    // deleting the last ones): appended, no ident moves, no table rebuilt.
+    // Each transition enters its stars' lists as it comes in.
+    for (const star_entry &e : c.stars) {
+      znt_tpen_etat star = e.value;
+      star.clear_pre_post_transitions();
+      chart.add_fin_etat(star);
+    }
+    for (const transition_entry &e : c.transitions) chart.add_fin_transition(e.value);
+    chart.update_simple_connexite();
+    return;
+  }
   std::vector<znt_tpen_etat> stars = take_stars(chart);
   std::vector<znt_tpen_transition> transitions = take_transitions(chart);
   if (!c.stars.empty())
