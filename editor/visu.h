@@ -258,6 +258,7 @@ class visusynccharts : public znt_tpen_fichier {
   void redraw_now();
   // Undo (forward false) or redo.
   bool step_history(bool forward);
+  void end_gesture();
   // The pointer's sheet unit snapped to whole units.
   int snapped_x(int x) const;
   int snapped_y(int y) const;
@@ -287,7 +288,10 @@ class visusynccharts : public znt_tpen_fichier {
   // The gesture of the press under way.
   enum gesture_kind { gesture_none, gesture_stars, gesture_point, gesture_label, gesture_band };
   gesture_kind gesture_ = gesture_none;
-  // The press was used up (a dialog opened): its release does nothing.
+  // A press is under way (its release has not come).
+  bool pressed_ = false;
+  // The press was used up (a dialog opened, an undo came): its release does
+  // nothing.
   bool press_used_ = false;
   std::unique_ptr<star_move> move_;
   double move_start_x_ = 0, move_start_y_ = 0;  // the pressed star's centre

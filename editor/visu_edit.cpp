@@ -20,7 +20,19 @@ bool visusynccharts::undo() { return step_history(false); }
 
 bool visusynccharts::redo() { return step_history(true); }
 
+// A key pressed in the middle of a drag: what the drag did so far becomes
+// its step first, and the rest of the drag does nothing.
+void visusynccharts::end_gesture() {
+  if (move_) move_->finish(*this, history_);
+  if (drag_checkpoint_) drag_checkpoint_->commit(*this, history_);
+  if (pressed_) press_used_ = true;
+  move_.reset();
+  drag_checkpoint_.reset();
+  gesture_ = gesture_none;
+}
+
 bool visusynccharts::step_history(bool forward) {
+  end_gesture();
   if (!(forward ? history_.redo(*this) : history_.undo(*this))) return false;
   clear_selection();
   highlight_kind_ = hl_none;
@@ -46,6 +58,7 @@ void visusynccharts::prune_selection() {
 }
 
 bool visusynccharts::delete_selection() {
+  end_gesture();
   const bool removed = delete_elements(
       *this, history_, std::vector<int>(selected_stars_.begin(), selected_stars_.end()),
       std::vector<int>(selected_transitions_.begin(), selected_transitions_.end()));
@@ -61,6 +74,7 @@ String visusynccharts::copy_selection() const {
 
 bool visusynccharts::paste_text(const String &text) {
   if (mon_modele() == -1) return false;
+  end_gesture();
   paste_count_ = text == last_paste_ ? paste_count_ + 1 : 1;
   last_paste_ = text;
   const paste_result r = paste_fragment(*this, history_, text, paste_count_, paste_count_);

@@ -47,6 +47,7 @@ void visusynccharts::push(int x, int y, bool shift, bool double_click) {
   press_x_ = x;
   press_y_ = y;
   press_used_ = false;
+  pressed_ = true;
   gesture_ = gesture_none;
   const bool on_item = highlight_kind_ == hl_star || highlight_kind_ == hl_transition;
   if (connect_from_ >= 0) {
@@ -192,6 +193,7 @@ void visusynccharts::drag(int x, int y, int, int) {
 void visusynccharts::release(int x, int y) {
   const gesture_kind gesture = gesture_;
   gesture_ = gesture_none;
+  pressed_ = false;
   if (mon_modele() == -1) return;
   if (press_used_) {
     press_used_ = false;

@@ -120,6 +120,19 @@ TEST_F(ViewSelection, DraggingASelectedStarMovesTheSelectionAsOneStep) {
   EXPECT_EQ(st(1).ma_posy(), 2);
 }
 
+// An undo in the middle of a drag undoes what the drag did so far; the rest
+// of the drag changes nothing.
+TEST_F(ViewSelection, UndoInTheMiddleOfADragUndoesItSoFar) {
+  view.push(px(2), py(2), false, false);
+  view.drag(px(4), py(3), 0, 0);
+  ASSERT_TRUE(view.undo());
+  EXPECT_EQ(st(0).ma_posx(), 2);
+  view.drag(px(7), py(7), 0, 0);
+  view.release(px(7), py(7));
+  EXPECT_EQ(st(0).ma_posx(), 2);
+  EXPECT_TRUE(view.history().can_redo());
+}
+
 // In every mode: the dialog opens, and in insert mode the second click of a
 // double click adds neither a star nor a loop.
 TEST_F(ViewSelection, DoubleClickOpensTheDialogInEveryMode) {
