@@ -21,14 +21,8 @@ std::vector<OFD_editeur *> &editors() {
 
 }  // namespace
 
-// Redo sits beside "Und"; the title line gives it room.
+// The edit keys' handler serves every editor alive.
 void OFD_editeur::build_edit_controls() {
-  redo_ = new Fl_Button(490, 20, 30, 30, "Redo");
-  redo_->labelfont(FL_TIMES);
-  redo_->labelsize(11);
-  redo_->tooltip("Redo (Ctrl+Y, Ctrl+Shift+Z)");
-  undo_->tooltip("Undo (Ctrl+Z, Ctrl+U)");
-  title_->resize(525, 20, 195, 30);
   if (editors().empty()) Fl::add_handler(edit_key_handler);
   editors().push_back(this);
 }

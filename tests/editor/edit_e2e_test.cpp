@@ -88,18 +88,11 @@ class EditByHand : public ::testing::Test {
     xdo("key --delay 100 " + keys);
     pause_ms(500);
   }
-  // File > Save, onto the chart's own file: the file chooser, when one
-  // opens, takes its proposal (the chart's file). Waits for the write.
-  String save(const editor_window &e, const String &chart) {
+  // Ctrl+S: the chart's own file. Waits for the write.
+  String save(const String &chart) {
     const String path = dir.file(chart);
     write_file(path, "not yet saved\n");
-    xdo("mousemove --window " + e.window + " 50 35 click 1");
-    pause_ms(600);
-    key("Down Down Down Down Return");
-    if (!test_support::window_named(display, dir.path(), "save znt file", 1500).empty()) {
-      pause_ms(300);
-      key("Return");
-    }
+    key("ctrl+s");
     for (int waited = 0; waited < 5000 && read_file(path) == "not yet saved\n"; waited += 100)
       pause_ms(100);
     return read_file(path);
@@ -119,9 +112,9 @@ TEST_F(EditByHand, DragUndoneGivesTheFileBackAndIsRedone) {
   drag(e, 2, 2, 4, 5);  // Mov mode after opening: the star moves
   screenshot("edit_e2e_dragged.png");
   key("ctrl+z");
-  EXPECT_EQ(save(e, "work.znt"), original);
+  EXPECT_EQ(save("work.znt"), original);
   key("ctrl+y");
-  const String after_redo = save(e, "work.znt");
+  const String after_redo = save("work.znt");
   ASSERT_NE(after_redo, original);
   std::unique_ptr<znt_tpen_fichier> redone = parse_silently(dir.file("work.znt"));
   ASSERT_NE(redone, nullptr);
@@ -132,7 +125,7 @@ TEST_F(EditByHand, DragUndoneGivesTheFileBackAndIsRedone) {
   EXPECT_EQ(redone->ma_table_transitions()[0].posy_receptivite(), 4);
   // Ctrl+Shift+Z redoes too: undo, then redo that way.
   key("ctrl+z ctrl+shift+z");
-  EXPECT_EQ(save(e, "work.znt"), after_redo);
+  EXPECT_EQ(save("work.znt"), after_redo);
 }
 
 TEST_F(EditByHand, RubberBandDeleteAndUndo) {
@@ -144,13 +137,13 @@ TEST_F(EditByHand, RubberBandDeleteAndUndo) {
   screenshot("edit_e2e_band.png");
   key("Delete");
   std::unique_ptr<znt_tpen_fichier> emptied;
-  save(e, "work.znt");
+  save("work.znt");
   emptied = parse_silently(dir.file("work.znt"));
   ASSERT_NE(emptied, nullptr);
   EXPECT_EQ(emptied->nbr_etats(), 0);
   EXPECT_EQ(emptied->nbr_transitions(), 0);
   key("ctrl+z");
-  EXPECT_EQ(save(e, "work.znt"), original);
+  EXPECT_EQ(save("work.znt"), original);
 }
 
 TEST_F(EditByHand, CopyAndPasteBetweenTwoEditors) {
@@ -183,7 +176,7 @@ TEST_F(EditByHand, CopyAndPasteBetweenTwoEditors) {
     xdo("mousemove --window " + messages + " 275 545 click 1");  // its "Quit"
     pause_ms(500);
   }
-  save(into, "into.znt");
+  save("into.znt");
   std::unique_ptr<znt_tpen_fichier> back = parse_silently(dir.file("into.znt"));
   ASSERT_NE(back, nullptr);
   ASSERT_EQ(back->nbr_etats(), 3);
