@@ -4,12 +4,13 @@
 #include <memory>
 
 #include "chartfile/parse_znt.h"
-#include "checks/bddpp.h"
+#include "bdd/bddpp.h"
 #include "checks/determinism_check.h"
 #include "editor/zentix_int_lien.h"
 #include "layout/chart_layout.h"
 #include "model/znt_norm.h"
 #include "simulate/simulator.h"
+#include "verify/verify.h"
 #include "util/Stringpp.h"
 #include "util/safe_write.h"
 
@@ -132,6 +133,8 @@ bool positive_number(const String &text) {
 int batch(int argc, char **argv) {
   bool xfig = false, svg = false, ov = false, check = false, states = false, layout = false;
   String trace;  // -simulate's trace file, empty when not asked
+  bool verify = false;
+  String props;  // -verify's property file, empty when not given
   for (int i = 2; i < argc; ++i) {
     String option = argv[i];
     if (option == "-simulate" && i + 1 < argc) {
@@ -148,6 +151,9 @@ int batch(int argc, char **argv) {
       layout = true;
     } else if (option == "-check") {
       check = true;
+    } else if (option == "-verify") {
+      verify = true;
+      if (i + 1 < argc && argv[i + 1][0] != '-') props = argv[++i];
     } else if (option == "-budget" && i + 1 < argc && positive_number(argv[i + 1])) {
       // Decision-diagram nodes each check may use per chart.
       bddpp_manager::Set_default_node_budget(std::strtoull(argv[++i], nullptr, 10));
@@ -175,12 +181,14 @@ int batch(int argc, char **argv) {
   if (ov)
     written &= generate(base + ".ov", [&](const String &p) { return chart->put_ov(p, module); });
   const bool passed = !check || check_chart(*chart, base + ".znt");
+  const int verified = verify ? zver::run_verify(*chart, base + ".znt", props, std::cout, std::cerr) : 0;
   // The simulation runs after every other option.
   const bool simulated = trace.empty() || zsim::run_trace(*chart, directory_of(base + ".znt"), trace,
                                                            states, std::cout, std::cerr) == 0;
-  if (!written) return status_not_written;
+  if (!written || verified == status_not_written) return status_not_written;
   if (!passed) return status_check_failed;
-  return simulated ? 0 : status_simulation_failed;
+  if (!simulated || verified == status_simulation_failed) return status_simulation_failed;
+  return verified;
 }
 
 int interactive(int argc, char **argv) {

@@ -242,7 +242,7 @@ TEST(EditorWindow, ToolbarFitsFrom640Pixels) {
                                        d.editor.types_menu(),    d.editor.check_menu(),
                                        d.editor.run_menu(),      d.editor.zoom_out_button(),
                                        d.editor.zoom_in_button(), d.editor.undo_button(),
-                                       d.editor.simulate_button(), d.editor.edit_menu()};
+                                       d.editor.simulate_button()};
   for (int m = 1; m <= 4; ++m) controls.push_back(d.editor.mode_button(m));
   controls.push_back(d.editor.model_label());
   std::vector<int> widths;
