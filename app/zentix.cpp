@@ -7,6 +7,7 @@
 #include "bdd/bddpp.h"
 #include "checks/determinism_check.h"
 #include "editor/zentix_int_lien.h"
+#include "layout/chart_layout.h"
 #include "model/znt_norm.h"
 #include "simulate/simulator.h"
 #include "verify/verify.h"
@@ -75,6 +76,23 @@ bool generate(const String &path, Writer writer) {
   return true;
 }
 
+// Lays the chart out and writes it back to its file, read back and verified
+// before it replaces the old one; false when it could not be laid out or
+// written (the old file then stays as it was).
+bool lay_out_and_save(znt_tpen_fichier &chart, const String &path) {
+  String error;
+  if (!lay_out_chart(chart, error)) {
+    std::cerr << "ERROR: cannot lay out " << path << ": " << error << std::endl;
+    return false;
+  }
+  if (!chart.put_znt(path, chart.mon_nom_module())) {
+    std::cerr << "ERROR: cannot write " << path << ": " << last_write_error() << std::endl;
+    return false;
+  }
+  std::cout << "layout of " << path << std::endl;
+  return true;
+}
+
 // Runs one check and prints its header and its report; true when it passed.
 template <class Check>
 bool run_check(const String &name, Check check) {
@@ -113,7 +131,7 @@ bool positive_number(const String &text) {
 // Loads argv[1] and writes the requested exports next to it, then runs the
 // checks when asked.
 int batch(int argc, char **argv) {
-  bool xfig = false, svg = false, ov = false, check = false, states = false;
+  bool xfig = false, svg = false, ov = false, check = false, states = false, layout = false;
   String trace;  // -simulate's trace file, empty when not asked
   bool verify = false;
   String props;  // -verify's property file, empty when not given
@@ -129,6 +147,8 @@ int batch(int argc, char **argv) {
       ov = true;
     } else if (option == "-svg") {
       svg = true;
+    } else if (option == "-layout") {
+      layout = true;
     } else if (option == "-check") {
       check = true;
     } else if (option == "-verify") {
@@ -151,6 +171,8 @@ int batch(int argc, char **argv) {
     return loaded.failure == load_failure::unreadable ? status_not_found : status_not_loaded;
   const String module = chart->mon_nom_module();
   bool written = true;
+  // The layout comes first, so that the exports and checks see it.
+  if (layout) written &= lay_out_and_save(*chart, base + ".znt");
   if (xfig)
     written &= generate(base + ".fig", [&](const String &p) { return chart->put_xfig(p, module); });
   if (svg)

@@ -3,9 +3,11 @@
 // highlighting, and the hit test on segments.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "editor/visu.h"
 #include "export/export_text.h"
+#include "model/znt_geometry.h"
 
 namespace {
 
@@ -25,57 +27,10 @@ int trunc_px(double v) {
   return static_cast<int>(std::max(-limit, std::min(limit, v)));
 }
 
-// A point of a transition in scaled sheet coordinates (units times scale).
-struct point {
-  double x;
-  double y;
-};
-
 // The point at distance r from the centre c on the way to n.
-point toward(point c, point n, double r) {
+znt_vertex toward(znt_vertex c, znt_vertex n, double r) {
   frontieres_corrections(n.x, n.y, r, c.x, c.y);
   return c;
-}
-
-// What a transition is drawn from and to, with invalid idents taken as none.
-struct transition_ends {
-  const znt_tpen_etat *source = nullptr;
-  const znt_tpen_etat *target = nullptr;
-};
-
-transition_ends ends_of(const znt_tpen_fichier &doc, const znt_tpen_transition &t) {
-  transition_ends e;
-  int src = t.mon_ident_etat_amont(), dst = t.mon_ident_etat_aval();
-  if (src >= 0 && src < doc.nbr_etats()) e.source = &doc.ma_table_etats()[src];
-  if (dst >= 0 && dst < doc.nbr_etats()) e.target = &doc.ma_table_etats()[dst];
-  return e;
-}
-
-point centre(const znt_tpen_etat &e, double s) { return {e.ma_posx() * s, e.ma_posy() * s}; }
-
-// The polyline of a transition, as both drawing and hit test walk it: the
-// start point, then every remaining control point, then the target centre.
-// Cutting the ends at the circles is left to the caller. Answers false when
-// there is nothing to draw (no source, no target, no control point).
-bool polyline(const znt_tpen_transition &t, const transition_ends &e, double s,
-              std::vector<point> &pts) {
-  const std::vector<double> &p = t.liste_positions();
-  size_t n = p.size() / 2;
-  size_t first = 0;
-  pts.clear();
-  if (e.source) {
-    pts.push_back(centre(*e.source, s));
-  } else if (n > 0) {
-    pts.push_back({p[0] * s, p[1] * s});
-    first = 1;
-  } else if (e.target) {
-    pts.push_back(centre(*e.target, s));
-  } else {
-    return false;
-  }
-  for (size_t i = first; i < n; ++i) pts.push_back({p[2 * i] * s, p[2 * i + 1] * s});
-  if (e.target) pts.push_back(centre(*e.target, s));
-  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -158,31 +113,24 @@ size_t label_bytes(const znt_tpen_fichier &doc, const znt_tpen_transition &t) {
   return bytes;
 }
 
-// The box, in sheet units, of a transition's centres and control points,
-// and the larger diameter of its stars. Empty (x0 > x1) when it has neither.
+// The box, in sheet units, of a transition's uncut polyline (star centres
+// and control points), and the larger diameter of its stars. Empty (x0 > x1)
+// when it has nothing to draw.
 struct transition_extent {
   double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
   double diameter = 0;
   // False when a coordinate is not a number.
-  bool measure(const znt_tpen_transition &t, const transition_ends &e) {
+  bool measure(const znt_transition_path &path) {
     double check = 0;
-    auto add = [&](double x, double y) {
-      check += x + y;
-      x0 = std::min(x0, x);
-      x1 = std::max(x1, x);
-      y0 = std::min(y0, y);
-      y1 = std::max(y1, y);
-    };
-    if (e.source) {
-      add(e.source->ma_posx(), e.source->ma_posy());
-      diameter = std::fabs(e.source->mon_diametre());
+    for (const znt_vertex &v : path.vertices) {
+      check += v.x + v.y;
+      x0 = std::min(x0, v.x);
+      x1 = std::max(x1, v.x);
+      y0 = std::min(y0, v.y);
+      y1 = std::max(y1, v.y);
     }
-    if (e.target) {
-      add(e.target->ma_posx(), e.target->ma_posy());
-      diameter = std::max(diameter, std::fabs(e.target->mon_diametre()));
-    }
-    const std::vector<double> &p = t.liste_positions();
-    for (size_t i = 0; i + 1 < p.size(); i += 2) add(p[i], p[i + 1]);
+    if (path.ends.source) diameter = std::fabs(path.ends.source->mon_diametre());
+    if (path.ends.target) diameter = std::max(diameter, std::fabs(path.ends.target->mon_diametre()));
     return !std::isnan(check);
   }
 };
@@ -202,11 +150,11 @@ reach_box label_box(double x, double y, double s, int size, double w) {
 // Whether the lines and kind markers of a transition can reach the sheet:
 // every one of them lies within the box of its centres and control points,
 // widened by the largest cut at a circle and the markers' size.
-bool transition_shape_may_show(const znt_tpen_transition &t, const transition_ends &e,
-                               const sheet_box &sheet, double s, double ox, double oy) {
+bool transition_shape_may_show(const znt_transition_path &path, const sheet_box &sheet, double s,
+                               double ox, double oy) {
   if (!sheet.active) return true;
   transition_extent x;
-  if (!x.measure(t, e)) return true;  // NaN anywhere: no culling
+  if (!x.measure(path)) return true;  // NaN anywhere: no culling
   if (x.x0 > x.x1) return false;      // nothing to draw
   const double margin = transition_margin(x, s);
   return !misses(sheet, ox + x.x0 * s - margin, oy + x.y0 * s - margin, ox + x.x1 * s + margin,
@@ -247,11 +195,13 @@ reach_box star_reach(const znt_tpen_fichier &doc, const znt_tpen_etat &e, double
 // The boxes of a transition at origin 0: its lines and markers, then its
 // label; whichever can never be drawn is left out. False when a box cannot
 // be bounded (NaN coordinates).
-bool transition_reach(const znt_tpen_fichier &doc, const znt_tpen_transition &t,
-                      const transition_ends &e, double s, int size, std::vector<reach_box> &out) {
+bool transition_reach(const znt_tpen_fichier &doc, const znt_tpen_transition &t, double s, int size,
+                      std::vector<reach_box> &out) {
   out.clear();
+  const znt_transition_path path = transition_path(doc, t, 1);
+  const znt_transition_ends &e = path.ends;
   transition_extent x;
-  if (!x.measure(t, e)) return false;
+  if (!x.measure(path)) return false;
   if (x.x0 <= x.x1) {
     const double margin = transition_margin(x, s);
     out.push_back({x.x0 * s - margin, x.y0 * s - margin, x.x1 * s + margin, x.y1 * s + margin});
@@ -330,7 +280,7 @@ bool visusynccharts::renew_draw_index() {
   for (int i = 0; i < nbr_transitions(); ++i) {
     const znt_tpen_transition &t = transitions_[i];
     const int item = nbr_etats() + i;
-    bool bounded = transition_reach(*this, t, ends_of(*this, t), s, size, parts);
+    bool bounded = transition_reach(*this, t, s, size, parts);
     for (const reach_box &b : parts) bounded = bounded && finite_box(b);
     if (!bounded) {
       index.everywhere.push_back(item);
@@ -451,17 +401,18 @@ void visusynccharts::xforms_draw() {
   int kind = mon_modele();
   auto draw_star = [&](int i) {
     if (!star_may_show(*this, states_[i], sheet, s, ox, oy, size)) return;
-    step_xforms_draw(i, white);
+    step_xforms_draw(i, star_selected(i) ? view_selected_star_colour : white);
     actions_xforms_draw(i, white);
   };
   auto draw_transition = [&](int i) {
     const znt_tpen_transition &t = transitions_[i];
-    const transition_ends e = ends_of(*this, t);
-    if (transition_shape_may_show(t, e, sheet, s, ox, oy)) {
-      trans_xforms_draw(i, kind, black);  // with its label
+    const znt_transition_path path = transition_path(*this, t, 1);
+    const znt_transition_ends &e = path.ends;
+    if (transition_shape_may_show(path, sheet, s, ox, oy)) {
+      trans_xforms_draw(i, kind, transition_selected(i) ? view_selected_colour : black);
     } else if (size != 0 && (e.source || e.target) &&
                label_may_show(*this, t, sheet, s, ox, oy, size)) {
-      cond_trans_xforms_draw(i, black);
+      cond_trans_xforms_draw(i, transition_selected(i) ? view_selected_colour : black);
     }
   };
   std::vector<double> frame_xmin, frame_ymin, frame_xmax, frame_ymax;
@@ -506,6 +457,10 @@ void visusynccharts::xforms_draw() {
     for (int i = 0; i < nbr_transitions(); ++i) draw_transition(i);
     if (kind >= 1 && kind <= 3) SC_frames(frame_xmin, frame_ymin, frame_xmax, frame_ymax);
   }
+  if (band_active())  // the rubber band, from the press to the pointer
+    vision_.ofl_rect(std::min(press_x_, band_x_), std::min(press_y_, band_y_),
+                     std::abs(band_x_ - press_x_), std::abs(band_y_ - press_y_),
+                     view_selected_colour);
   if (kind < 1 || kind > 3) return;
   auto px = [&](double v) { return trunc_px(ox + v * s); };
   auto py = [&](double v) { return trunc_px(oy + v * s); };
@@ -582,57 +537,58 @@ void visusynccharts::actions_xforms_draw(int star, int) {
 void visusynccharts::trans_xforms_draw(int transition, int kind, int colour) {
   if (transition < 0 || transition >= nbr_transitions()) return;
   const znt_tpen_transition &t = transitions_[transition];
-  transition_ends e = ends_of(*this, t);
-  std::vector<point> pts;
   double s = scale_;
-  if (!polyline(t, e, s, pts)) return;
+  znt_transition_path path = transition_path(*this, t, s);
+  std::vector<znt_vertex> &pts = path.vertices;
+  if (pts.empty()) return;
+  const znt_transition_ends &e = path.ends;
   double ox = origin_x(), oy = origin_y();
   auto X = [&](double v) { return trunc_px(ox + v); };
   auto Y = [&](double v) { return trunc_px(oy + v); };
   int trans_kind = t.mon_type_trans();
+  const size_t last = pts.size() - 1;
 
-  // Start rule: where the first segment leaves the source circle, and the
-  // marker of the kind there.
-  if (e.source && pts.size() > 1) {
-    point c = pts[0], n = pts[1];
-    double d = e.source->mon_diametre();
-    double r0 = d * s / 2, r1 = (d + 0.8) * s / 2, r2 = (d + 0.4) * s / 2;
-    double r = r0;
+  // Where the ends leave the circles: further out at the source where a
+  // marker of the kind stands, short of the yellow dot at a suspension's
+  // target (0.8 pixel, not unit).
+  const bool start_marker =
+      (trans_kind == 1 && kind == 3) || trans_kind == 3 || (trans_kind == 0 && kind == 2);
+  const double d = e.source ? e.source->mon_diametre() : 0;
+  const double r0 = d * s / 2, r1 = (d + 0.8) * s / 2, r2 = (d + 0.4) * s / 2;
+  const double r_end = e.target ? star_radius(*e.target, s) : 0;
+  const znt_vertex c = pts[0], next = pts[last > 0 ? 1 : 0], target_centre = pts[last];
+  cut_path_ends(path, start_marker ? r1 : r0, trans_kind == 2 ? r_end + 0.8 : r_end);
+
+  // The marker of the kind at the start.
+  if (e.source && last > 0) {
     if (trans_kind == 1 && kind == 3) {
-      r = r1;
-      point m = toward(c, n, r2);
+      znt_vertex m = toward(c, next, r2);
       vision_.ofl_circbound(trunc_px(ox + m.x - 0.2 * s), trunc_px(oy + m.y - 0.2 * s),
                             trunc_px(0.4 * s), view_highlight_colour);
     } else if (trans_kind == 3) {
-      r = r1;
-      point b = toward(c, n, r0), f = toward(c, n, r1);
+      znt_vertex b = toward(c, next, r0), f = toward(c, next, r1);
       vision_.ofl_arrowbound(trunc_px(ox + b.x - 0.4 * s), trunc_px(oy + b.y - 0.4 * s),
                              trunc_px(ox + f.x - 0.4 * s), trunc_px(oy + f.y - 0.4 * s), green);
     } else if (trans_kind == 0 && kind == 2) {
-      r = r1;
-      point b = toward(c, n, r0), f = toward(c, n, r1);
+      znt_vertex b = toward(c, next, r0), f = toward(c, next, r1);
       vision_.ofl_break_line(X(b.x), Y(b.y), X(f.x), Y(f.y), black);
     }
-    pts[0] = toward(c, n, r);
   }
 
-  size_t last = pts.size() - 1;
   size_t plain_end = e.target ? last - 1 : last;  // segments drawn as plain lines
   for (size_t i = 0; i < plain_end; ++i)
     vision_.ofl_line(X(pts[i].x), Y(pts[i].y), X(pts[i + 1].x), Y(pts[i + 1].y), colour);
 
-  // End rule: the last segment stops at the target circle.
+  // The last segment, to the target circle: a line and the yellow dot of a
+  // suspension, an arrow otherwise.
   if (e.target && last > 0) {
-    point p = pts[last - 1], c = pts[last];
-    double r = e.target->mon_diametre() * s / 2;
+    const znt_vertex &p = pts[last - 1], &end = pts[last];
     if (trans_kind == 2) {
-      point end = toward(c, p, r + 0.8);
       vision_.ofl_line(X(p.x), Y(p.y), X(end.x), Y(end.y), colour);
-      point m = toward(c, p, r + 0.4);
+      znt_vertex m = toward(target_centre, p, r_end + 0.4);
       vision_.ofl_circbound(trunc_px(ox + m.x - 0.2 * s), trunc_px(oy + m.y - 0.2 * s),
                             trunc_px(0.4 * s), yellow);
     } else {
-      point end = toward(c, p, r);
       vision_.ofl_drw_arrow_line(X(p.x), Y(p.y), X(end.x), Y(end.y), scale_ / 3, 0.3, colour);
     }
   }
@@ -642,7 +598,7 @@ void visusynccharts::trans_xforms_draw(int transition, int kind, int colour) {
 void visusynccharts::cond_trans_xforms_draw(int transition, int colour) {
   if (transition < 0 || transition >= nbr_transitions()) return;
   const znt_tpen_transition &t = transitions_[transition];
-  transition_ends e = ends_of(*this, t);
+  const znt_transition_ends e = transition_ends(*this, t);
   int size = scale2font_size(scale_);
   if ((!e.source && !e.target) || size == 0) return;
   double s = scale_;
@@ -654,7 +610,7 @@ void visusynccharts::cond_trans_xforms_draw(int transition, int colour) {
 void visusynccharts::transp_xforms_draw(int transition, int colour) {
   if (transition < 0 || transition >= nbr_transitions()) return;
   const znt_tpen_transition &t = transitions_[transition];
-  transition_ends e = ends_of(*this, t);
+  const znt_transition_ends e = transition_ends(*this, t);
   const std::vector<double> &p = t.liste_positions();
   if (!e.source && !e.target && p.size() < 2) return;
   double s = scale_, ox = origin_x(), oy = origin_y();
@@ -688,15 +644,10 @@ int visusynccharts::step_xforms_highlight(int star, int x, int y) {
 // tested with a 5-pixel tolerance.
 int visusynccharts::trans_xforms_highlight(int transition, int x, int y) {
   if (transition < 0 || transition >= nbr_transitions()) return 0;
-  const znt_tpen_transition &t = transitions_[transition];
-  transition_ends e = ends_of(*this, t);
-  std::vector<point> pts;
-  double s = scale_;
-  if (!polyline(t, e, s, pts)) return 0;
-  size_t last = pts.size() - 1;
-  if (e.source && last > 0) pts[0] = toward(pts[0], pts[1], e.source->mon_diametre() * s / 2);
-  if (e.target && last > 0)
-    pts[last] = toward(pts[last], pts[last - 1], e.target->mon_diametre() * s / 2);
+  const double s = scale_;
+  const std::vector<znt_vertex> pts = transition_polyline(*this, transitions_[transition], s).vertices;
+  if (pts.empty()) return 0;
+  const size_t last = pts.size() - 1;
   double ox = origin_x(), oy = origin_y();
   bool hit = false;
   for (size_t i = 0; i < last && !hit; ++i)
@@ -723,14 +674,17 @@ int visusynccharts::cond_trans_xforms_highlight(int transition, int x, int y) {
 void visusynccharts::xforms_unhighlight() {
   switch (highlight_kind_) {
     case hl_star:
-      step_xforms_draw(highlight_index_, white);
+      step_xforms_draw(highlight_index_,
+                       star_selected(highlight_index_) ? view_selected_star_colour : white);
       break;
     case hl_transition:
       transp_xforms_draw(highlight_index_, static_cast<int>(background_));
-      trans_xforms_draw(highlight_index_, mon_modele(), black);
+      trans_xforms_draw(highlight_index_, mon_modele(),
+                        transition_selected(highlight_index_) ? view_selected_colour : black);
       break;
     case hl_label:
-      cond_trans_xforms_draw(highlight_index_, black);
+      cond_trans_xforms_draw(highlight_index_,
+                             transition_selected(highlight_index_) ? view_selected_colour : black);
       break;
     default:
       break;

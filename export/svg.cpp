@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "export/export_text.h"
+#include "model/znt_geometry.h"
 #include "util/safe_write.h"
 
 namespace {
@@ -90,14 +91,6 @@ struct box {
   void add_around(double x, double y, double r) { add(x - r, y - r, x + r, y + r); }
 };
 
-// Characters a text shows: UTF-8 continuation bytes do not count.
-size_t shown_characters(const String &text) {
-  size_t n = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 // A text's extent, estimated generously for any sans-serif font: 0.75 em a
 // character (the widest capitals), from 1 em above the anchor point to 0.6
 // em below, which holds the text whether a reader honours the middle
@@ -115,41 +108,11 @@ znt_vertex operator+(const znt_vertex &a, const znt_vertex &b) { return {a.x + b
 znt_vertex operator-(const znt_vertex &a, const znt_vertex &b) { return {a.x - b.x, a.y - b.y}; }
 znt_vertex operator*(double k, const znt_vertex &a) { return {k * a.x, k * a.y}; }
 
-znt_vertex centre(const znt_tpen_etat &state) {
-  return {state.ma_posx() * scale, state.ma_posy() * scale};
-}
-
 // The arrow's vertices in user units, its ends cut at the circles of its
-// states: source centre (or first control point, or target centre), the
-// other control points, target centre.
-std::vector<znt_vertex> arrow_vertices(const znt_tpen_transition &t, const znt_tpen_etat *states) {
-  const std::vector<double> &points = t.liste_positions();
-  const size_t pairs = points.size() / 2;
-  const int source = t.mon_ident_etat_amont(), target = t.mon_ident_etat_aval();
-  std::vector<znt_vertex> v;
-  size_t next_point = 0;
-  if (source != -1) {
-    v.push_back(centre(states[source]));
-  } else if (pairs > 0) {
-    v.push_back({points[0] * scale, points[1] * scale});
-    next_point = 1;
-  } else if (target != -1) {
-    v.push_back(centre(states[target]));
-  }
-  for (size_t i = next_point; i < pairs; ++i)
-    v.push_back({points[2 * i] * scale, points[2 * i + 1] * scale});
-  if (target != -1) v.push_back(centre(states[target]));
-
-  if (v.size() >= 2) {
-    if (source != -1)
-      frontieres_corrections(v[1].x, v[1].y, states[source].mon_diametre() * 10, v[0].x, v[0].y);
-    if (target != -1) {
-      const znt_vertex &previous = v[v.size() - 2];
-      frontieres_corrections(previous.x, previous.y, states[target].mon_diametre() * 10,
-                             v.back().x, v.back().y);
-    }
-  }
-  return v;
+// states.
+std::vector<znt_vertex> arrow_vertices(const znt_tpen_transition &t, const znt_tpen_etat *states,
+                                       int nb_states) {
+  return transition_polyline(t, states, nb_states, scale).vertices;
 }
 
 // The component frames, one value per component, in component order.
@@ -186,7 +149,7 @@ box drawing_box(const znt_tpen_fichier &d, const frames &f) {
     const znt_tpen_transition &t = d.ma_table_transitions()[i];
     add_text(b, t.posx_receptivite() * scale + 10, t.posy_receptivite() * scale + 10, 8, "middle",
              transition_label(t, d.ma_table_actions(), d.nbr_actions()));
-    const std::vector<znt_vertex> v = arrow_vertices(t, states);
+    const std::vector<znt_vertex> v = arrow_vertices(t, states, d.nbr_etats());
     if (v.size() < 2) continue;
     for (const znt_vertex &p : v) b.add_around(p.x, p.y, 6);
     if (d.mon_modele() == 2 && t.mon_type_trans() == 0) b.add_around(v[0].x, v[0].y, 16);
@@ -340,7 +303,7 @@ bool znt_tpen_fichier::put_inkscape(const String &path, const String &module_nam
   }
   for (const znt_tpen_transition &transition : transitions_) {
     os << "<g>\n";
-    transition.put_inkscape(os, states_.data(), mon_modele(), actions_.data());
+    transition.put_inkscape(os, states_.data(), nbr_etats(), mon_modele(), actions_.data());
     os << "</g>\n";
   }
   os << "  </g>\n</svg>\n";
@@ -380,52 +343,53 @@ void znt_tpen_etat::put_inkscape(std::ostream &os, const znt_declaration_progs *
 // Transitions
 
 void znt_tpen_transition::put_inkscape(std::ostream &os, const znt_tpen_etat *states,
-                                       int model_kind, const String *actions) const {
+                                       int nb_states, int model_kind,
+                                       const String *actions) const {
   const String label = transition_label(*this, actions);
   if (!label.empty())
     put_text_element(os, label_x_ * scale + 10, label_y_ * scale + 10, "8", "middle", label);
 
   if (est_initiale()) {
-    put_fleche_normale_inkscape(os, states, true);
+    put_fleche_normale_inkscape(os, states, nb_states, true);
     return;
   }
   znt_vertex u{0, 0};
   switch (kind_) {
     case 0:
       if (model_kind == 2) {
-        put_fleche_zigzag_inkscape(os, states);
+        put_fleche_zigzag_inkscape(os, states, nb_states);
       } else {
-        put_fleche_normale_inkscape(os, states, true);
+        put_fleche_normale_inkscape(os, states, nb_states, true);
       }
       break;
     case 1: {
-      const std::vector<znt_vertex> v = put_fleche_normale_inkscape(os, states, true);
+      const std::vector<znt_vertex> v = put_fleche_normale_inkscape(os, states, nb_states, true);
       if (model_kind == 3 && v.size() >= 2 && unit_vector(v, 0, 1, u))
         put_dot(os, v[0] + 3 * u, "#ff1414");
       break;
     }
     case 2: {
       if (model_kind != 3) break;
-      const std::vector<znt_vertex> v = put_fleche_normale_inkscape(os, states, false);
+      const std::vector<znt_vertex> v = put_fleche_normale_inkscape(os, states, nb_states, false);
       const int n = static_cast<int>(v.size());
       if (n >= 2 && unit_vector(v, n - 2, n - 1, u)) put_dot(os, v.back() - 3 * u, "#ffff00");
       break;
     }
     case 3: {
       if (model_kind != 2 && model_kind != 3) break;
-      const std::vector<znt_vertex> v = put_fleche_normale_inkscape(os, states, true);
+      const std::vector<znt_vertex> v = put_fleche_normale_inkscape(os, states, nb_states, true);
       if (v.size() >= 2 && unit_vector(v, 0, 1, u)) put_triangle(os, v[0], u);
       break;
     }
     default:
-      put_fleche_normale_inkscape(os, states, true);
+      put_fleche_normale_inkscape(os, states, nb_states, true);
       break;
   }
 }
 
 std::vector<znt_vertex> znt_tpen_transition::put_fleche_normale_inkscape(
-    std::ostream &os, const znt_tpen_etat *states, bool with_arrowhead) const {
-  const std::vector<znt_vertex> v = arrow_vertices(*this, states);
+    std::ostream &os, const znt_tpen_etat *states, int nb_states, bool with_arrowhead) const {
+  const std::vector<znt_vertex> v = arrow_vertices(*this, states, nb_states);
   if (v.size() < 2) return v;
   os << "  <polyline points=\"";
   for (size_t i = 0; i < v.size(); ++i) os << (i ? " " : "") << v[i];
@@ -435,8 +399,9 @@ std::vector<znt_vertex> znt_tpen_transition::put_fleche_normale_inkscape(
 }
 
 void znt_tpen_transition::put_fleche_zigzag_inkscape(std::ostream &os,
-                                                     const znt_tpen_etat *states) const {
-  const std::vector<znt_vertex> v = arrow_vertices(*this, states);
+                                                     const znt_tpen_etat *states,
+                                                     int nb_states) const {
+  const std::vector<znt_vertex> v = arrow_vertices(*this, states, nb_states);
   const int n = static_cast<int>(v.size());
   znt_vertex u;
   if (n < 2 || !unit_vector(v, 0, n - 1, u)) return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/export_text.h"
+#include "model/znt_geometry.h"
 #include "model/znt_norm.h"
 #include "util/safe_write.h"
 
@@ -143,7 +144,7 @@ bool znt_tpen_fichier::put_xfig(const String &path, const String &module_name) c
     os << '\n';
   }
   for (const znt_tpen_transition &transition : transitions_) {
-    transition.put_xfig(os, states_.data(), actions_.data());
+    transition.put_xfig(os, states_.data(), nbr_etats(), actions_.data());
     os << '\n';
   }
   return safe_write_file(path, os.str());
@@ -171,31 +172,22 @@ void znt_tpen_etat::put_xfig(std::ostream &os, const znt_declaration_progs *runs
   }
 }
 
-void znt_tpen_transition::put_xfig(std::ostream &os, const znt_tpen_etat *states,
+void znt_tpen_transition::put_xfig(std::ostream &os, const znt_tpen_etat *states, int nb_states,
                                    const String *actions) const {
-  std::vector<znt_vertex> v;
-  if (source_ != -1) v.push_back({states[source_].ma_posx(), states[source_].ma_posy()});
-  for (size_t i = 0; i + 1 < points_.size(); i += 2) v.push_back({points_[i], points_[i + 1]});
-  if (target_ != -1) v.push_back({states[target_].ma_posx(), states[target_].ma_posy()});
+  const znt_transition_path path = transition_polyline(*this, states, nb_states, 1);
+  const std::vector<znt_vertex> &v = path.vertices;
   if (v.empty()) return;
 
   // A single vertex has no direction: it is written as a dot, without arrow,
-  // since Xfig readers refuse an arrow on a single point.
-  if (v.size() == 1) {
-    os << plain_polyline_prefix << 1 << '\n';
+  // since Xfig readers refuse an arrow on a single point. An initial
+  // transition without its start point is the target's centre alone.
+  if (v.size() == 1 || path.starts_at_target) {
+    os << plain_polyline_prefix << 1 << "\n         " << fig(path.vertices[0].x * 1000) << ' '
+       << fig(path.vertices[0].y * 1000) << ' ';
   } else {
-    if (source_ != -1)
-      frontieres_corrections(v[1].x, v[1].y, states[source_].mon_diametre() / 2, v[0].x, v[0].y);
-    if (target_ != -1) {
-      znt_vertex &last = v.back();
-      const znt_vertex &previous = v[v.size() - 2];
-      frontieres_corrections(previous.x, previous.y, states[target_].mon_diametre() / 2, last.x,
-                             last.y);
-    }
-    os << arrow_polyline_prefix << v.size() << '\n' << forward_arrow << '\n';
+    os << arrow_polyline_prefix << v.size() << '\n' << forward_arrow << "\n         ";
+    for (const znt_vertex &p : v) os << fig(p.x * 1000) << ' ' << fig(p.y * 1000) << ' ';
   }
-  os << "         ";
-  for (const znt_vertex &p : v) os << fig(p.x * 1000) << ' ' << fig(p.y * 1000) << ' ';
   os << '\n';
 
   put_text(os, left_text_prefix, fig(label_x_ * 1000), fig((label_y_ + 0.5) * 1000),

@@ -286,15 +286,18 @@ class znt_tpen_transition {
 
   // Chart file entry; the model kind decides whether the kind is written.
   void put_znt(std::ostream &os, int model_kind) const;
-  // Exports.
-  void put_xfig(std::ostream &os, const znt_tpen_etat *states, const String *actions) const;
+  // Exports; states is the chart's star table of nb_states stars (an ident
+  // beyond it counts as no star).
+  void put_xfig(std::ostream &os, const znt_tpen_etat *states, int nb_states,
+                const String *actions) const;
   void put_ov(std::ostream &os, const znt_tpen_etat *states, const String *actions) const;
-  void put_inkscape(std::ostream &os, const znt_tpen_etat *states, int model_kind,
+  void put_inkscape(std::ostream &os, const znt_tpen_etat *states, int nb_states, int model_kind,
                     const String *actions) const;
   std::vector<znt_vertex> put_fleche_normale_inkscape(std::ostream &os,
-                                                      const znt_tpen_etat *states,
+                                                      const znt_tpen_etat *states, int nb_states,
                                                       bool with_arrowhead) const;
-  void put_fleche_zigzag_inkscape(std::ostream &os, const znt_tpen_etat *states) const;
+  void put_fleche_zigzag_inkscape(std::ostream &os, const znt_tpen_etat *states,
+                                  int nb_states) const;
 
  private:
   int kind_;

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libbdd-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick
   fig2dev librsvg2-bin libxml2-utils inkscape
+  libgraphviz-dev
   clang libclang-rt-14-dev
 )
 missing=()

@@ -24,21 +24,9 @@ using test_support::TempDir;
 
 const char *const examples[] = {"alarm", "counter", "pulse", "toggle", "two_lights"};
 
-// A temporary folder holding copies of the example charts.
-class BatchGeneration : public testing::Test {
+class BatchGeneration : public testing::Test, protected test_support::ExamplesCopy {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(run_command(std::string("cp '") + ZENTIX_EXAMPLES + "'/*.znt .", dir.path()).status,
-              0);
-  }
-
-  // Runs the binary in the folder, with no display to open a window on.
-  RunResult zentix(const std::string &arguments) const {
-    return run_command(std::string("env -u DISPLAY '") + ZENTIX_BIN + "' " + arguments,
-                       dir.path());
-  }
-
-  TempDir dir;
+  void SetUp() override { ASSERT_TRUE(copied()); }
 };
 
 // The "generation of " lines of a run's output, in order.

@@ -102,23 +102,12 @@ TEST(LoadLog, UnwritableLogNeverStopsALoad) {
   const std::string folder = dir.file("ro");
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   write_file(folder + "/chart.znt", example("toggle.znt"));
-  bool mounted = false;
-  if (access(folder.c_str(), W_OK) == 0 && geteuid() == 0) {
-    mounted = test_support::run_command("mount --bind '" + folder + "' '" + folder +
-                                            "' 2>/dev/null && mount -o remount,bind,ro '" +
-                                            folder + "' 2>/dev/null",
-                                        "/")
-                  .status == 0;
-    if (!mounted) {
-      test_support::run_command("umount '" + folder + "' 2>/dev/null", "/");
-      GTEST_SKIP() << "no read-only place can be made here";
-    }
-  } else {
-    chmod(folder.c_str(), 0555);
+  Loaded r;
+  {
+    const test_support::ReadOnlyFolder read_only(folder);
+    if (!read_only.made()) GTEST_SKIP() << "no read-only place can be made here";
+    r = load(folder + "/chart.znt");
   }
-  const Loaded r = load(folder + "/chart.znt");
-  if (mounted) test_support::run_command("umount '" + folder + "'", "/");
-  chmod(folder.c_str(), 0755);
   EXPECT_TRUE(r.loaded);
   EXPECT_EQ(r.err, "");
   EXPECT_FALSE(file_exists(folder + "/chart.znt.log"));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -88,5 +89,58 @@ inline RunResult run_command(const std::string &command, const std::string &dir)
   std::remove(err.c_str());
   return r;
 }
+
+#if defined(ZENTIX_BIN) && defined(ZENTIX_EXAMPLES)
+// A temporary folder holding copies of the example charts, where the built
+// binary runs as in batch mode, with no display to open a window on.
+class ExamplesCopy {
+ public:
+  ExamplesCopy()
+      : copied_(run_command(std::string("cp '") + ZENTIX_EXAMPLES + "'/*.znt .", dir.path())
+                    .status == 0) {}
+  bool copied() const { return copied_; }
+  RunResult zentix(const std::string &arguments) const {
+    return run_command(std::string("env -u DISPLAY '") + ZENTIX_BIN + "' " + arguments,
+                       dir.path());
+  }
+
+  TempDir dir;
+
+ private:
+  bool copied_;
+};
+#endif
+
+// Makes an existing folder read-only for this process while it lives: its
+// mode without write permission, or for root (who writes anywhere) a
+// read-only bind mount of it. made() is false when neither can be done here.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const std::string &folder) : folder_(folder) {
+    if (geteuid() != 0) {
+      made_ = chmod(folder.c_str(), 0555) == 0;
+      return;
+    }
+    mounted_ = run_command("mount --bind '" + folder + "' '" + folder +
+                               "' 2>/dev/null && mount -o remount,bind,ro '" + folder +
+                               "' 2>/dev/null",
+                           "/")
+                   .status == 0;
+    if (!mounted_) run_command("umount '" + folder + "' 2>/dev/null", "/");
+    made_ = mounted_;
+  }
+  ~ReadOnlyFolder() {
+    if (mounted_) run_command("umount '" + folder_ + "'", "/");
+    chmod(folder_.c_str(), 0755);
+  }
+  ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+  ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+  bool made() const { return made_; }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+  bool made_ = false;
+};
 
 }  // namespace test_support

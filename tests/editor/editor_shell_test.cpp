@@ -310,7 +310,8 @@ TEST(EditorLoad, FailedLoadKeepsTheChartAndSaysWhy) {
     editor_driver d;
     OFD_editeur &e = d.editor;
     d.new_named(code::new_orvane, "kept");
-    e.current()->add_fin_etat(znt_tpen_etat(1, "s", 2, 2, znt_run_instance()));
+    insert_star(*e.current(), e.current()->history(),
+                znt_tpen_etat(1, "s", 2, 2, znt_run_instance()));
     e.run_once();
     const visusynccharts *before = e.current();
     const int signature = before->modif_signature();

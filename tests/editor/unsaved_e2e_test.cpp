@@ -34,6 +34,8 @@ using test_support::write_file;
 
 using test_support::child;
 using test_support::pause_ms;
+using test_support::grab;
+using test_support::window_pixels;
 
 // A chart of one SyncCharts star "busy" at (3, 3) with 16 actions, in the
 // writer's own form (so that a save of the unchanged chart gives it back).
@@ -65,16 +67,7 @@ class EditorKeepsCharts : public ::testing::Test {
   // Starts the editor in the test folder on chart and waits for its window,
   // whose title names the chart's file.
   void start_editor(const String &chart, const String &title) {
-    editor.pid = fork();
-    if (editor.pid == 0) {
-      if (chdir(dir.path().c_str()) != 0) _exit(126);
-      setenv("DISPLAY", display.c_str(), 1);
-      // Recent charts and recovery files in the test's folder.
-      setenv("XDG_STATE_HOME", dir.file("state").c_str(), 1);
-      if (!freopen("zentix.out", "w", stdout) || !freopen("zentix.err", "w", stderr)) _exit(125);
-      execl(ZENTIX_BIN, ZENTIX_BIN, chart.c_str(), static_cast<char *>(nullptr));
-      _exit(127);
-    }
+    test_support::start_editor(editor, display, dir.path(), chart);
     main_window = window_named(title, 10000);
     ASSERT_FALSE(main_window.empty()) << "no editor window named " << title;
     pause_ms(500);
@@ -226,7 +219,7 @@ TEST_F(EditorKeepsCharts, StarDialogOkOnSixteenActionsChangesNothing) {
   write_file(dir.file("work.znt"), original);
   start_editor("work.znt", "zentix - work.znt");
 
-  xdo("mousemove --window " + main_window + " 490 20 click 1");  // "Edit"
+  xdo("mousemove --window " + main_window + " 528 20 click 1");  // "Edit"
   pause_ms(300);
   xdo("mousemove --window " + main_window + " 95 145");
   pause_ms(200);
@@ -365,30 +358,6 @@ TEST_F(EditorKeepsCharts, WheelZoomKeepsTheStarUnderThePointer) {
   EXPECT_EQ(pixel_colour(display, dir.path(), main_window, 100, 168), "star");
   EXPECT_EQ(pixel_colour(display, dir.path(), main_window, 100, 173), "sheet");
   EXPECT_EQ(title(), "zentix - one.znt");  // the wheel edits nothing
-}
-
-// A window's pixels, read from a binary PPM that ImageMagick writes.
-struct window_pixels {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
-  bool sheet_at(int x, int y) const {
-    const std::size_t i = 3 * (static_cast<std::size_t>(y) * w + x);
-    return rgb[i] == 0xC0 && rgb[i + 1] == 0xC0 && rgb[i + 2] == 0xC0;
-  }
-};
-
-window_pixels grab(const String &display, const String &folder, const String &window) {
-  window_pixels p;
-  run_command("DISPLAY=" + display + " import -window " + window + " -depth 8 shot.ppm", folder);
-  std::ifstream in(folder + "/shot.ppm", std::ios::binary);
-  String magic;
-  int maxval = 0;
-  in >> magic >> p.w >> p.h >> maxval;
-  in.get();
-  if (magic != "P6" || p.w <= 0 || p.h <= 0) return window_pixels{};
-  p.rgb.resize(3 * static_cast<std::size_t>(p.w) * p.h);
-  in.read(reinterpret_cast<char *>(p.rgb.data()), static_cast<std::streamsize>(p.rgb.size()));
-  return p;
 }
 
 // The key f fits the whole of a 2,000-star chart: every star's centre lies

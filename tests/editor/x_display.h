@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "test_support.h"
 
@@ -107,6 +109,55 @@ inline void screenshot(const std::string &display, const std::string &folder,
   run_command("DISPLAY=" + display + " import -window root '" + std::string(cwd) +
                   "/screenshots/" + name + "' 2>/dev/null || true",
               folder);
+}
+
+#ifdef ZENTIX_BIN
+// Starts the built editor in folder on chart (none when empty), on display;
+// its output goes to zentix.out and zentix.err there, its recent charts and
+// recovery files to folder/state.
+inline void start_editor(child &editor, const std::string &display, const std::string &folder,
+                         const std::string &chart) {
+  editor.pid = fork();
+  if (editor.pid != 0) return;
+  if (chdir(folder.c_str()) != 0) _exit(126);
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
+  if (!freopen("zentix.out", "w", stdout) || !freopen("zentix.err", "w", stderr)) _exit(125);
+  if (chart.empty())
+    execl(ZENTIX_BIN, ZENTIX_BIN, static_cast<char *>(nullptr));
+  else
+    execl(ZENTIX_BIN, ZENTIX_BIN, chart.c_str(), static_cast<char *>(nullptr));
+  _exit(127);
+}
+#endif
+
+// A window's pixels, read from a binary PPM that ImageMagick writes.
+struct window_pixels {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  bool sheet_at(int x, int y) const {
+    const std::size_t i = 3 * (static_cast<std::size_t>(y) * w + x);
+    return rgb[i] == 0xC0 && rgb[i + 1] == 0xC0 && rgb[i + 2] == 0xC0;
+  }
+  // The white of a star's disc.
+  bool white_at(int x, int y) const {
+    const std::size_t i = 3 * (static_cast<std::size_t>(y) * w + x);
+    return rgb[i] == 0xFF && rgb[i + 1] == 0xFF && rgb[i + 2] == 0xFF;
+  }
+};
+
+inline window_pixels grab(const std::string &display, const std::string &folder, const std::string &window) {
+  window_pixels p;
+  run_command("DISPLAY=" + display + " import -window " + window + " -depth 8 shot.ppm", folder);
+  std::ifstream in(folder + "/shot.ppm", std::ios::binary);
+  std::string magic;
+  int maxval = 0;
+  in >> magic >> p.w >> p.h >> maxval;
+  in.get();
+  if (magic != "P6" || p.w <= 0 || p.h <= 0) return window_pixels{};
+  p.rgb.resize(3 * static_cast<std::size_t>(p.w) * p.h);
+  in.read(reinterpret_cast<char *>(p.rgb.data()), static_cast<std::streamsize>(p.rgb.size()));
+  return p;
 }
 
 }  // namespace test_support

@@ -1,0 +1,622 @@
+#include "layout/chart_layout.h"
+
+#include <graphviz/gvc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+#include "export/export_text.h"
+#include "model/znt_geometry.h"
+
+// The dot layout engine, linked in rather than loaded as a plugin.
+extern "C" gvplugin_library_t gvplugin_dot_layout_LTX_library;
+
+namespace {
+
+// Graphviz measures in points and sizes nodes in inches: one sheet unit is
+// laid out as one inch.
+const double points_per_unit = 72;
+// Room left around a label's box, in units.
+const double label_padding = 0.1;
+// How far a component's frame reaches beyond what it holds, and the room
+// between two frames.
+const double frame_margin = 0.5;
+const double component_gap = 0.5;
+// A star's name stands above its circle, about this high.
+const double name_height = 0.6;
+// Results are rounded to this fraction of a unit: the chart file keeps them
+// exactly and the same chart always gives the same text.
+const double grid = 100;
+// A smaller change than this, in units, does not make a control point.
+const double bend_tolerance = 0.1;
+// How far left of its target an initial transition starts, in units.
+const double initial_offset = 0.8;
+// Transitions follow dot's spline routes, through their bends, in charts of
+// at most so many stars and components of at most so many; beyond, they run
+// straight between their stars: the routes take most of dot's time, growing
+// fast with the size of an automaton and the ranks its transitions cross.
+const int routed_chart_stars = 400;
+const size_t routed_component_stars = 40;
+// Samples taken along each Bezier piece of a spline.
+const int samples_per_piece = 8;
+
+char *text(const char *s) { return const_cast<char *>(s); }
+
+double on_grid(double v) { return std::round(v * grid) / grid + 0.0; }
+
+// A star's diameter as laid out: anything but a positive finite size is one
+// unit, the default.
+double laid_out_diameter(const znt_tpen_etat &star) {
+  const double d = star.mon_diametre();
+  return std::isfinite(d) && d > 0 ? std::min(d, 1000.0) : 1.0;
+}
+
+// The Graphviz context: the dot engine is its only plugin, no configuration
+// is read from disk and no font library is asked for text sizes (every label
+// gets an explicit size), so the result is the same on every machine.
+class gv_context {
+ public:
+  gv_context() {
+    static lt_symlist_t builtins[] = {
+        {"gvplugin_dot_layout_LTX_library", &gvplugin_dot_layout_LTX_library}, {nullptr, nullptr}};
+    gvc_ = gvContextPlugins(builtins, 0);
+  }
+  ~gv_context() {
+    if (gvc_) gvFreeContext(gvc_);
+  }
+  gv_context(const gv_context &) = delete;
+  gv_context &operator=(const gv_context &) = delete;
+  GVC_t *get() const { return gvc_; }
+
+ private:
+  GVC_t *gvc_;
+};
+
+// Graphviz's messages while a layout runs: warnings are dropped, the text of
+// errors is kept for the caller instead of going to standard error.
+String graphviz_errors;
+
+int keep_graphviz_error(char *message) {
+  graphviz_errors += message;
+  return 0;
+}
+
+class quiet_graphviz {
+ public:
+  quiet_graphviz() : previous_level_(agseterr(AGERR)), previous_(agseterrf(keep_graphviz_error)) {
+    graphviz_errors.clear();
+  }
+  ~quiet_graphviz() {
+    agseterrf(previous_);
+    agseterr(previous_level_);
+  }
+  quiet_graphviz(const quiet_graphviz &) = delete;
+  quiet_graphviz &operator=(const quiet_graphviz &) = delete;
+
+ private:
+  agerrlevel_t previous_level_;
+  agusererrf previous_;
+};
+
+// A graph laid out by dot, freed with its layout.
+class gv_graph {
+ public:
+  gv_graph(GVC_t *gvc, const char *name) : gvc_(gvc), g_(agopen(text(name), Agdirected, nullptr)) {}
+  ~gv_graph() {
+    if (laid_out_) gvFreeLayout(gvc_, g_);
+    agclose(g_);
+  }
+  gv_graph(const gv_graph &) = delete;
+  gv_graph &operator=(const gv_graph &) = delete;
+  Agraph_t *get() const { return g_; }
+  bool lay_out() {
+    laid_out_ = gvLayout(gvc_, g_, "dot") == 0;
+    return laid_out_;
+  }
+
+ private:
+  GVC_t *gvc_;
+  Agraph_t *g_;
+  bool laid_out_ = false;
+};
+
+struct extent_box {
+  double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+  void add(double ax, double ay, double bx, double by) {
+    x0 = std::min(x0, ax);
+    y0 = std::min(y0, ay);
+    x1 = std::max(x1, bx);
+    y1 = std::max(y1, by);
+  }
+  void add_around(double x, double y, double r) { add(x - r, y - r, x + r, y + r); }
+  bool empty() const { return x0 > x1; }
+};
+
+// Stars joined by transitions, each component listing its stars and the
+// transitions touching them in ident order; components ordered by their
+// smallest star.
+struct component {
+  std::vector<int> stars;
+  std::vector<int> transitions;
+};
+
+int root(std::vector<int> &parent, int s) {
+  while (parent[s] != s) s = parent[s] = parent[parent[s]];
+  return s;
+}
+
+std::vector<component> components_of(const znt_tpen_fichier &chart,
+                                     std::vector<int> &orphans) {
+  const int n = chart.nbr_etats();
+  std::vector<int> parent(n);
+  std::iota(parent.begin(), parent.end(), 0);
+  for (int i = 0; i < chart.nbr_transitions(); ++i) {
+    const znt_transition_ends e = transition_ends(chart, chart.ma_table_transitions()[i]);
+    if (!e.source || !e.target) continue;
+    const int a = root(parent, static_cast<int>(e.source - chart.ma_table_etats()));
+    const int b = root(parent, static_cast<int>(e.target - chart.ma_table_etats()));
+    parent[std::max(a, b)] = std::min(a, b);
+  }
+  std::vector<component> components;
+  std::vector<int> index(n, -1);  // component of each root
+  std::vector<int> of_star(n);
+  for (int s = 0; s < n; ++s) {
+    const int r = root(parent, s);
+    if (index[r] < 0) {
+      index[r] = static_cast<int>(components.size());
+      components.emplace_back();
+    }
+    of_star[s] = index[r];
+    components[index[r]].stars.push_back(s);
+  }
+  for (int i = 0; i < chart.nbr_transitions(); ++i) {
+    const znt_transition_ends e = transition_ends(chart, chart.ma_table_transitions()[i]);
+    const znt_tpen_etat *star = e.source ? e.source : e.target;
+    if (!star) {
+      orphans.push_back(i);
+      continue;
+    }
+    components[of_star[star - chart.ma_table_etats()]].transitions.push_back(i);
+  }
+  return components;
+}
+
+// A point of a spline, in units, y downwards.
+znt_vertex point_on_cubic(const pointf *p, double t) {
+  const double u = 1 - t;
+  const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+  return {a * p[0].x + b * p[1].x + c * p[2].x + d * p[3].x,
+          a * p[0].y + b * p[1].y + c * p[2].y + d * p[3].y};
+}
+
+// Points along an edge's spline, from its tail to its head, in Graphviz's
+// coordinates.
+std::vector<znt_vertex> spline_samples(Agedge_t *e) {
+  std::vector<znt_vertex> out;
+  const splines *s = ED_spl(e);
+  if (!s) return out;
+  for (int i = 0; i < s->size; ++i) {
+    const bezier &b = s->list[i];
+    for (int k = 0; k + 3 < b.size; k += 3)
+      for (int j = out.empty() ? 0 : 1; j <= samples_per_piece; ++j)
+        out.push_back(point_on_cubic(b.list + k, static_cast<double>(j) / samples_per_piece));
+  }
+  return out;
+}
+
+double distance_to_segment(const znt_vertex &p, const znt_vertex &a, const znt_vertex &b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  double t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0;
+  t = std::max(0.0, std::min(1.0, t));
+  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+// The vertices of v between first and last that a polyline through them
+// needs to stay within tolerance of v (Douglas-Peucker), in order.
+void bends(const std::vector<znt_vertex> &v, size_t first, size_t last,
+           std::vector<znt_vertex> &out) {
+  if (last <= first + 1) return;
+  size_t far = first;
+  double worst = bend_tolerance;
+  for (size_t i = first + 1; i < last; ++i) {
+    const double d = distance_to_segment(v[i], v[first], v[last]);
+    if (d > worst) {
+      worst = d;
+      far = i;
+    }
+  }
+  if (far == first) return;
+  bends(v, first, far, out);
+  out.push_back(v[far]);
+  bends(v, far, last, out);
+}
+
+// The vertex at a fraction of a polyline's length.
+znt_vertex along(const std::vector<znt_vertex> &v, double fraction) {
+  double total = 0;
+  for (size_t i = 1; i < v.size(); ++i) total += std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y);
+  double left = total * fraction;
+  for (size_t i = 1; i < v.size(); ++i) {
+    const double l = std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y);
+    if (l >= left && l > 0) {
+      const double t = left / l;
+      return {v[i - 1].x + t * (v[i].x - v[i - 1].x), v[i - 1].y + t * (v[i].y - v[i - 1].y)};
+    }
+    left -= l;
+  }
+  return v.back();
+}
+
+// An HTML label of a fixed size in points: Graphviz gives it exactly that
+// room without measuring any text.
+char *sized_label(Agraph_t *g, double width_units, double height_units) {
+  const long w = std::lround(width_units * points_per_unit);
+  const long h = std::lround(height_units * points_per_unit);
+  const std::string html =
+      "<TABLE BORDER=\"0\" CELLBORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\"><TR><TD "
+      "FIXEDSIZE=\"TRUE\" WIDTH=\"" +
+      std::to_string(w) + "\" HEIGHT=\"" + std::to_string(h) + "\"></TD></TR></TABLE>";
+  return agstrdup_html(g, text(html.c_str()));
+}
+
+std::string inches(double units) { return std::to_string(units); }
+
+// The characters of a transition's label as the view shows it.
+size_t label_characters(const znt_tpen_fichier &chart, const znt_tpen_transition &t) {
+  return shown_characters(transition_label(t, chart.ma_table_actions(), chart.nbr_actions()));
+}
+
+// The room a star takes around its centre, in units: its circle, the column
+// of its actions on the right (the first at the height of its centre, one
+// every half unit) and its self-loops on the left, nested, their labels
+// stacked left of the outermost. Its name stands above the circle.
+struct star_room {
+  double left, right, up, down;
+  std::vector<int> loops;  // transition idents, in ident order
+};
+
+// Self-loops, in units from the star's centre: loop k turns at
+// loop_x(k) to the left, between heights -loop_y(k) and loop_y(k).
+double loop_x(double r, size_t k) { return r + 0.5 + 0.3 * static_cast<double>(k); }
+double loop_y(size_t k) { return 0.25 + 0.1 * static_cast<double>(k); }
+const double loop_label_row = 0.6;  // between the labels of a star's loops
+const double loop_label_gap = 0.15;  // between the outermost loop and the labels
+
+star_room room_of(const znt_tpen_fichier &chart, const znt_tpen_etat &star,
+                  const std::vector<int> &loops) {
+  const double d = laid_out_diameter(star), r = d / 2;
+  star_room room{r, r, r, r, loops};
+  size_t widest = 0, rows = 0;
+  for (int a : star.mes_actions()) {
+    ++rows;
+    if (chart.valid_action_ident(a))
+      widest = std::max(widest, shown_characters(chart.ma_table_actions()[a]));
+  }
+  if (widest > 0) {
+    const znt_box first = label_box_at(0.75 * d, -0.5, widest);
+    room.right = std::max(room.right, first.x1);
+    room.up = std::max(room.up, -first.y0);
+    room.down = std::max(room.down, first.y1 + 0.5 * static_cast<double>(rows - 1));
+  }
+  if (!loops.empty()) {
+    const size_t n = loops.size();
+    double widest_label = 0;
+    for (int i : loops)
+      widest_label = std::max(widest_label, static_cast<double>(label_characters(
+                                                chart, chart.ma_table_transitions()[i])) / 3.4);
+    room.left = std::max(room.left, loop_x(r, n - 1) + loop_label_gap + widest_label + label_padding);
+    const double half = std::max(loop_y(n - 1), static_cast<double>(n) * loop_label_row / 2);
+    room.up = std::max(room.up, half);
+    room.down = std::max(room.down, half);
+  }
+  if (!star.mon_nom().empty()) room.up = std::max(room.up, r + name_height);
+  return room;
+}
+
+// Places a star's self-loops and their labels, the star at (x, y).
+void place_loops(const znt_tpen_fichier &chart, const znt_tpen_etat &star, const star_room &room,
+                 double x, double y, znt_layout &layout) {
+  const double r = laid_out_diameter(star) / 2;
+  const size_t n = room.loops.size();
+  const double labels_right = x - loop_x(r, n - 1) - loop_label_gap;
+  for (size_t k = 0; k < n; ++k) {
+    znt_layout::transition_shape &shape = layout.transitions[room.loops[k]];
+    const double turn = x - loop_x(r, k);
+    shape.points = {turn, y - loop_y(k), turn, y + loop_y(k)};
+    const double width = static_cast<double>(label_characters(
+                             chart, chart.ma_table_transitions()[room.loops[k]])) / 3.4;
+    // Rows centred on the star's centre; the box stands a quarter unit
+    // below the stored position.
+    const double row_centre =
+        y + (static_cast<double>(k) - static_cast<double>(n - 1) / 2) * loop_label_row;
+    shape.label_x = labels_right - width;
+    shape.label_y = row_centre - 0.5;
+  }
+}
+
+// The attributes of every graph, and those of large charts: straight
+// transitions, no spline routing (most of dot's time), fewer network simplex
+// and crossing-reduction rounds.
+struct graph_attribute {
+  int kind;
+  const char *name, *value;
+  bool large_charts_only;
+};
+const graph_attribute attributes[] = {
+    {AGRAPH, "rankdir", "TB", false},     {AGRAPH, "nodesep", "0.6", false},
+    {AGRAPH, "ranksep", "0.6", false},    {AGRAPH, "splines", "line", true},
+    {AGRAPH, "nslimit", "1", true},       {AGRAPH, "nslimit1", "1", true},
+    {AGRAPH, "mclimit", "0.1", true},     {AGRAPH, "remincross", "false", true},
+    {AGNODE, "shape", "box", false},      {AGNODE, "fixedsize", "true", false},
+    {AGNODE, "label", "", false},         {AGNODE, "width", "1", false},
+    {AGNODE, "height", "1", false},       {AGNODE, "group", "", false},
+    {AGEDGE, "arrowhead", "none", false}, {AGEDGE, "label", "", false}};
+
+// What dot is given for one transition, and what comes back.
+struct edge_entry {
+  int transition;
+  Agedge_t *edge;
+  Agnode_t *start;  // node where a transition without source starts
+  Agnode_t *end;    // point node where a transition without target ends
+  double label_width;  // units; 0 without label text
+};
+
+// Lays one component out with dot, in units with y downwards and its own
+// origin; the places go into layout, and the extent of what the component
+// draws (frames included) into extent.
+bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const component &c, bool routed,
+                       znt_layout &layout, extent_box &extent, String &error) {
+  gv_graph graph(gvc, "chart");
+  Agraph_t *g = graph.get();
+  for (const graph_attribute &a : attributes)
+    if (!routed || !a.large_charts_only) agattr(g, a.kind, text(a.name), text(a.value));
+
+  const znt_tpen_etat *states = chart.ma_table_etats();
+  const znt_tpen_transition *transitions = chart.ma_table_transitions();
+  std::vector<std::vector<int>> loops(chart.nbr_etats());
+  for (int i : c.transitions) {
+    const znt_transition_ends e = transition_ends(chart, transitions[i]);
+    if (e.source && e.source == e.target) loops[e.source - states].push_back(i);
+  }
+  // Each star a box as large as its room, the same on both sides of its
+  // centre (dot centres nodes); a plain star a circle.
+  std::vector<Agnode_t *> node(chart.nbr_etats(), nullptr);
+  std::vector<star_room> rooms(chart.nbr_etats());
+  for (int s : c.stars) {
+    Agnode_t *n = agnode(g, text(("s" + std::to_string(s)).c_str()), 1);
+    const star_room &room = rooms[s] = room_of(chart, states[s], loops[s]);
+    const double r = laid_out_diameter(states[s]) / 2;
+    const double half_width = std::max(room.left, room.right);
+    const double half_height = std::max(room.down, room.up - (states[s].mon_nom().empty() ? 0 : name_height));
+    if (half_width > r || half_height > r) {
+      const std::string w = inches(2 * half_width), h = inches(2 * std::max(half_height, r));
+      agset(n, text("width"), text(w.c_str()));
+      agset(n, text("height"), text(h.c_str()));
+    } else {
+      const std::string d = inches(2 * r);
+      agset(n, text("shape"), text("circle"));
+      agset(n, text("width"), text(d.c_str()));
+      agset(n, text("height"), text(d.c_str()));
+    }
+    node[s] = n;
+  }
+  std::vector<edge_entry> edges;
+  for (int i : c.transitions) {
+    const znt_tpen_transition &t = transitions[i];
+    const znt_transition_ends e = transition_ends(chart, t);
+    if (e.source && e.source == e.target) continue;  // a self-loop: placed with its star
+    edge_entry entry{i, nullptr, nullptr, nullptr, 0};
+    Agnode_t *tail, *head;
+    const std::string id = std::to_string(i);
+    if (e.source) {
+      tail = node[e.source - states];
+    } else {
+      // Starts above its target, one rank up and kept in line with it; the
+      // start is then moved left within the room reserved here, so that the
+      // arrow comes in beside the star's name rather than through it.
+      tail = entry.start = agnode(g, text(("i" + id).c_str()), 1);
+      const std::string width = inches(2 * initial_offset);
+      const std::string group = "g" + std::to_string(e.target - states);
+      agset(tail, text("width"), text(width.c_str()));
+      agset(tail, text("height"), text("0.05"));
+      agset(tail, text("group"), text(group.c_str()));
+      agset(node[e.target - states], text("group"), text(group.c_str()));
+    }
+    if (e.target) {
+      head = node[e.target - states];
+    } else {
+      head = entry.end = agnode(g, text(("f" + id).c_str()), 1);
+      agset(head, text("shape"), text("point"));
+      agset(head, text("width"), text("0.05"));
+      agset(head, text("height"), text("0.05"));
+    }
+    entry.edge = agedge(g, tail, head, text(("t" + id).c_str()), 1);
+    const size_t characters = label_characters(chart, t);
+    if (characters > 0) {
+      const znt_box b = label_box_at(0, 0, characters);
+      entry.label_width = b.x1 - b.x0;
+      agset(entry.edge, text("label"),
+            sized_label(g, entry.label_width + 2 * label_padding,
+                        b.y1 - b.y0 + 2 * label_padding));
+    }
+    edges.push_back(entry);
+  }
+
+  if (!graph.lay_out()) {
+    error = "Graphviz could not lay the chart out";
+    const size_t end = graphviz_errors.find_last_not_of("\n");
+    if (end != String::npos) error += ": " + graphviz_errors.substr(0, end + 1);
+    return false;
+  }
+  const double top = GD_bb(g).UR.y;
+  auto unit = [&](pointf p) { return znt_vertex{p.x / points_per_unit, (top - p.y) / points_per_unit}; };
+  auto centre = [&](Agnode_t *n) { return unit(ND_coord(n)); };
+
+  // The frames count a label from its position: the condition's width and
+  // half a unit down; the view draws it a quarter unit lower.
+  auto add_label = [&](const znt_layout::transition_shape &shape, const znt_tpen_transition &t) {
+    const double width = std::max(static_cast<double>(label_characters(chart, t)),
+                                  static_cast<double>(t.ma_receptivite().size())) / 3.4;
+    extent.add(shape.label_x - frame_margin, shape.label_y - frame_margin,
+               shape.label_x + width + frame_margin, shape.label_y + 0.75 + frame_margin);
+  };
+  for (int s : c.stars) {
+    const znt_vertex p = centre(node[s]);
+    layout.stars[s] = {p.x, p.y};
+    const star_room &room = rooms[s];
+    extent.add(p.x - room.left - frame_margin, p.y - room.up - frame_margin,
+               p.x + room.right + frame_margin, p.y + room.down + frame_margin);
+    place_loops(chart, states[s], room, p.x, p.y, layout);
+    for (int i : room.loops) add_label(layout.transitions[i], transitions[i]);
+  }
+  for (const edge_entry &entry : edges) {
+    std::vector<znt_vertex> v;
+    v.push_back(centre(agtail(entry.edge)));
+    if (routed)
+      for (const znt_vertex &p : spline_samples(entry.edge)) v.push_back(unit({p.x, p.y}));
+    v.push_back(centre(aghead(entry.edge)));
+
+    // An initial transition runs straight from its start, left of where dot
+    // put it; any other through the bends of its route.
+    std::vector<znt_vertex> points;
+    if (entry.start)
+      points.push_back({v.front().x - initial_offset, v.front().y});
+    else
+      bends(v, 0, v.size() - 1, points);
+    if (entry.end) points.push_back(v.back());
+
+    znt_layout::transition_shape &shape = layout.transitions[entry.transition];
+    shape.points.clear();
+    for (const znt_vertex &p : points) {
+      shape.points.push_back(p.x);
+      shape.points.push_back(p.y);
+      extent.add_around(p.x, p.y, frame_margin);
+    }
+    // The label's box centred where dot put the label; an empty label sits
+    // on the middle of its line.
+    const textlabel_t *label = ED_label(entry.edge);
+    if (entry.label_width > 0 && label && label->set) {
+      const znt_vertex at = unit(label->pos);
+      shape.label_x = at.x - entry.label_width / 2;
+      shape.label_y = at.y - 0.5;
+    } else {
+      const znt_vertex at = along(v, 0.5);
+      shape.label_x = at.x;
+      shape.label_y = at.y - 0.5;
+    }
+    add_label(shape, transitions[entry.transition]);
+  }
+  return true;
+}
+
+// Shifts the places of a component's stars and transitions.
+void shift(znt_layout &layout, const component &c, double dx, double dy) {
+  for (int s : c.stars) {
+    layout.stars[s].x += dx;
+    layout.stars[s].y += dy;
+  }
+  for (int i : c.transitions) {
+    znt_layout::transition_shape &shape = layout.transitions[i];
+    for (size_t k = 0; k + 1 < shape.points.size(); k += 2) {
+      shape.points[k] += dx;
+      shape.points[k + 1] += dy;
+    }
+    shape.label_x += dx;
+    shape.label_y += dy;
+  }
+}
+
+}  // namespace
+
+bool compute_layout(const znt_tpen_fichier &chart, znt_layout &layout, String &error) {
+  layout.stars.assign(chart.nbr_etats(), {0, 0});
+  layout.transitions.assign(chart.nbr_transitions(), {{}, 0, 0});
+  std::vector<int> orphans;
+  const std::vector<component> components = components_of(chart, orphans);
+
+  const quiet_graphviz quiet;
+  gv_context context;
+  if (!context.get()) {
+    error = "Graphviz could not start";
+    return false;
+  }
+  std::vector<extent_box> extents(components.size());
+  double area = 0, widest = 0;
+  for (size_t k = 0; k < components.size(); ++k) {
+    const bool routed = chart.nbr_etats() <= routed_chart_stars &&
+                        components[k].stars.size() <= routed_component_stars;
+    if (!lay_out_component(context.get(), chart, components[k], routed, layout, extents[k], error))
+      return false;
+    const extent_box &b = extents[k];
+    area += (b.x1 - b.x0) * (b.y1 - b.y0);
+    widest = std::max(widest, b.x1 - b.x0);
+  }
+
+  // Rows of components, left to right, the drawing some six times as wide
+  // as high when the components are alike (screens are wider than high).
+  const double row_width = std::max(widest, 2.5 * std::sqrt(area));
+  double x = 0, y = 0, row_height = 0;
+  for (size_t k = 0; k < components.size(); ++k) {
+    const extent_box &b = extents[k];
+    if (x > 0 && x + (b.x1 - b.x0) > row_width) {
+      x = 0;
+      y += row_height + component_gap;
+      row_height = 0;
+    }
+    shift(layout, components[k], x - b.x0, y - b.y0);
+    x += b.x1 - b.x0 + component_gap;
+    row_height = std::max(row_height, b.y1 - b.y0);
+  }
+
+  // Transitions joined to no star, one row each below the components: their
+  // points a unit apart, their label above them.
+  y += row_height + component_gap;
+  for (int i : orphans) {
+    znt_layout::transition_shape &shape = layout.transitions[i];
+    const size_t pairs = chart.ma_table_transitions()[i].liste_positions().size() / 2;
+    shape.points.clear();
+    for (size_t k = 0; k < pairs; ++k) {
+      shape.points.push_back(frame_margin + static_cast<double>(k));
+      shape.points.push_back(y + 1);
+    }
+    shape.label_x = frame_margin;
+    shape.label_y = y;
+    y += 1.5;
+  }
+
+  for (znt_layout::star_place &p : layout.stars) p = {on_grid(p.x), on_grid(p.y)};
+  for (znt_layout::transition_shape &shape : layout.transitions) {
+    for (double &v : shape.points) v = on_grid(v);
+    shape.label_x = on_grid(shape.label_x);
+    shape.label_y = on_grid(shape.label_y);
+  }
+  return true;
+}
+
+void apply_layout(znt_tpen_fichier &chart, const znt_layout &layout) {
+  znt_tpen_etat *states = chart.ma_table_etats();
+  for (int s = 0; s < chart.nbr_etats() && s < static_cast<int>(layout.stars.size()); ++s) {
+    states[s].change_ma_posx(layout.stars[s].x);
+    states[s].change_ma_posy(layout.stars[s].y);
+  }
+  znt_tpen_transition *transitions = chart.ma_table_transitions();
+  for (int i = 0; i < chart.nbr_transitions() && i < static_cast<int>(layout.transitions.size());
+       ++i) {
+    const znt_tpen_transition &t = transitions[i];
+    const znt_layout::transition_shape &shape = layout.transitions[i];
+    transitions[i] = znt_tpen_transition(t.mon_ident_etat_amont(), t.mon_ident_etat_aval(),
+                                         t.mon_type_trans(), shape.points, shape.label_x,
+                                         shape.label_y, t.ma_priorite(), t.ma_receptivite(),
+                                         t.mes_actions());
+  }
+  chart.change_modif_signature();
+}
+
+bool lay_out_chart(znt_tpen_fichier &chart, String &error) {
+  znt_layout layout;
+  if (!compute_layout(chart, layout, error)) return false;
+  apply_layout(chart, layout);
+  return true;
+}

@@ -1,0 +1,328 @@
+// Automatic layout: on generated charts (piled-up or scattered stars, 1 to 20
+// components, self-loops, initial and final transitions, long labels), stars
+// and labels never overlap, every coordinate is on the sheet, the drawing
+// starts near its top-left corner, and the result depends on the chart's
+// structure and texts only.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chartfile/parse_znt.h"
+#include "export/export_text.h"
+#include "layout/chart_layout.h"
+#include "model/znt_geometry.h"
+#include "test_support.h"
+
+namespace {
+
+using test_support::TempDir;
+
+// A small deterministic generator, the same on every machine.
+struct lcg {
+  unsigned state;
+  int below(int n) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int>((state >> 16) % static_cast<unsigned>(n));
+  }
+  bool chance(int percent) { return below(100) < percent; }
+};
+
+const char *const conditions[] = {"",
+                                  "a",
+                                  "not b",
+                                  "a and b",
+                                  "tick and not (reset or stop) and counter_overflow_signal",
+                                  "pre(a) or b"};
+
+// A chart of the given number of components, each a connected automaton of
+// 1 to 6 stars; with piled, every star and point stands at (5, 5), else at
+// random places (the structure does not depend on it).
+znt_tpen_fichier generated(unsigned seed, int components, bool piled) {
+  lcg structure{seed}, places{seed * 7 + 1};
+  auto place = [&]() { return piled ? 5.0 : places.below(400) / 10.0; };
+  znt_tpen_fichier chart;
+  chart.def_modele(3);
+  chart.def_nom_module("gen");
+  chart.add_fin_action("emit o");
+  chart.add_fin_action("counter := counter + 1; emit a_rather_long_output_name");
+  auto transition = [&](int source, int target, int points) {
+    std::vector<double> p;
+    for (int k = 0; k < points; ++k) {
+      p.push_back(place());
+      p.push_back(place());
+    }
+    const int priority = structure.below(7) - 1;
+    String condition = conditions[structure.below(6)];
+    list_int actions;
+    if (structure.chance(30)) actions.push_back(structure.below(2));
+    chart.add_fin_transition(znt_tpen_transition(source, target, structure.below(4), p, place(),
+                                                 place(), priority, condition, actions));
+  };
+  for (int c = 0; c < components; ++c) {
+    const int first = chart.nbr_etats(), n = 1 + structure.below(6);
+    for (int k = 0; k < n; ++k) {
+      String name = structure.chance(20) ? String("")
+                    : structure.chance(10) ? String("a_star_with_a_long_name")
+                                           : "s" + std::to_string(c) + "_" + std::to_string(k);
+      list_int actions;
+      if (structure.chance(25)) actions.push_back(structure.below(2));
+      if (structure.chance(10)) actions.push_back(0);
+      znt_tpen_etat star(structure.chance(15) ? 2 : 1, name, place(), place(), znt_run_instance(),
+                         actions);
+      chart.add_fin_etat(star);
+    }
+    transition(-1, first, 1);  // the initial transition
+    for (int k = 1; k < n; ++k) {
+      const int other = first + structure.below(k);
+      if (structure.chance(50))
+        transition(other, first + k, structure.below(3));
+      else
+        transition(first + k, other, structure.below(3));
+    }
+    for (int extra = structure.below(n + 1); extra > 0; --extra)
+      transition(first + structure.below(n), first + structure.below(n), structure.below(3));
+    for (int loops = structure.chance(40) ? 1 + structure.below(3) : 0; loops > 0; --loops) {
+      const int s = first + structure.below(n);
+      transition(s, s, 2);
+    }
+    if (structure.chance(30)) transition(first + structure.below(n), -1, 1);
+  }
+  return chart;
+}
+
+bool boxes_overlap(const znt_box &a, const znt_box &b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+bool box_meets_circle(const znt_box &b, double x, double y, double r) {
+  const double dx = std::max({b.x0 - x, 0.0, x - b.x1}), dy = std::max({b.y0 - y, 0.0, y - b.y1});
+  return dx * dx + dy * dy < r * r;
+}
+
+// Everything a layout must give, checked on a laid-out chart.
+void expect_sound_layout(const znt_tpen_fichier &chart) {
+  const znt_tpen_etat *s = chart.ma_table_etats();
+  const znt_tpen_transition *t = chart.ma_table_transitions();
+  // Where the drawing starts: circles, points and label boxes.
+  double left = HUGE_VAL, top = HUGE_VAL;
+  auto reach = [&](double x, double y) {
+    left = std::min(left, x);
+    top = std::min(top, y);
+  };
+  for (int i = 0; i < chart.nbr_etats(); ++i) {
+    const double r = s[i].mon_diametre() / 2;
+    EXPECT_GE(s[i].ma_posx() - r, 0) << "star " << i;
+    EXPECT_GE(s[i].ma_posy() - r, 0) << "star " << i;
+    reach(s[i].ma_posx() - r, s[i].ma_posy() - r);
+    for (int j = 0; j < i; ++j)
+      EXPECT_GE(std::hypot(s[i].ma_posx() - s[j].ma_posx(), s[i].ma_posy() - s[j].ma_posy()),
+                r + s[j].mon_diametre() / 2)
+          << "stars " << j << " and " << i;
+  }
+  std::vector<std::pair<int, znt_box>> labels;
+  for (int i = 0; i < chart.nbr_transitions(); ++i) {
+    const std::vector<double> &p = t[i].liste_positions();
+    for (double v : p) EXPECT_GE(v, 0) << "transition " << i;
+    for (size_t k = 0; k + 1 < p.size(); k += 2) reach(p[k], p[k + 1]);
+    EXPECT_GE(t[i].posx_receptivite(), 0) << "transition " << i;
+    EXPECT_GE(t[i].posy_receptivite(), 0) << "transition " << i;
+    const String label = transition_label(t[i], chart.ma_table_actions(), chart.nbr_actions());
+    if (label.empty()) continue;
+    labels.push_back({i, transition_label_box(t[i], label)});
+    reach(labels.back().second.x0, labels.back().second.y0);
+  }
+  for (size_t a = 0; a < labels.size(); ++a) {
+    for (size_t b = 0; b < a; ++b)
+      EXPECT_FALSE(boxes_overlap(labels[a].second, labels[b].second))
+          << "labels of transitions " << labels[b].first << " and " << labels[a].first;
+    for (int i = 0; i < chart.nbr_etats(); ++i)
+      EXPECT_FALSE(box_meets_circle(labels[a].second, s[i].ma_posx(), s[i].ma_posy(),
+                                    s[i].mon_diametre() / 2))
+          << "label of transition " << labels[a].first << " and star " << i;
+  }
+  if (left < HUGE_VAL) {
+    EXPECT_LE(left, 5);
+    EXPECT_LE(top, 5);
+  }
+}
+
+void lay_out(znt_tpen_fichier &chart) {
+  String error;
+  ASSERT_TRUE(lay_out_chart(chart, error)) << error;
+}
+
+// Stars, points and labels of two charts, equal within tolerance.
+void expect_same_places(const znt_tpen_fichier &a, const znt_tpen_fichier &b,
+                        double tolerance = 0) {
+  ASSERT_EQ(a.nbr_etats(), b.nbr_etats());
+  ASSERT_EQ(a.nbr_transitions(), b.nbr_transitions());
+  for (int i = 0; i < a.nbr_etats(); ++i) {
+    EXPECT_NEAR(a.ma_table_etats()[i].ma_posx(), b.ma_table_etats()[i].ma_posx(), tolerance)
+        << "star " << i;
+    EXPECT_NEAR(a.ma_table_etats()[i].ma_posy(), b.ma_table_etats()[i].ma_posy(), tolerance)
+        << "star " << i;
+  }
+  for (int i = 0; i < a.nbr_transitions(); ++i) {
+    const znt_tpen_transition &x = a.ma_table_transitions()[i], &y = b.ma_table_transitions()[i];
+    const std::vector<double> &p = x.liste_positions(), &q = y.liste_positions();
+    ASSERT_EQ(p.size(), q.size()) << "transition " << i;
+    for (size_t k = 0; k < p.size(); ++k) EXPECT_NEAR(p[k], q[k], tolerance) << "transition " << i;
+    EXPECT_NEAR(x.posx_receptivite(), y.posx_receptivite(), tolerance) << "transition " << i;
+    EXPECT_NEAR(x.posy_receptivite(), y.posy_receptivite(), tolerance) << "transition " << i;
+  }
+}
+
+struct generated_case {
+  unsigned seed;
+  int components;
+  bool piled;
+};
+
+void PrintTo(const generated_case &c, std::ostream *os) {
+  *os << "seed " << c.seed << ", " << c.components << " components"
+      << (c.piled ? ", piled up" : ", scattered");
+}
+
+class GeneratedCharts : public ::testing::TestWithParam<generated_case> {};
+
+TEST_P(GeneratedCharts, NothingOverlapsAndEverythingIsOnTheSheet) {
+  const generated_case &c = GetParam();
+  znt_tpen_fichier chart = generated(c.seed, c.components, c.piled);
+  lay_out(chart);
+  expect_sound_layout(chart);
+}
+
+TEST_P(GeneratedCharts, TheLayoutIgnoresWhereThingsStoodAndKeepsWhatItGives) {
+  const generated_case &c = GetParam();
+  znt_tpen_fichier chart = generated(c.seed, c.components, c.piled);
+  znt_tpen_fichier elsewhere = generated(c.seed, c.components, !c.piled);
+  lay_out(chart);
+  lay_out(elsewhere);
+  expect_same_places(chart, elsewhere);
+  znt_tpen_fichier again = chart;
+  lay_out(again);
+  expect_same_places(chart, again);
+}
+
+TEST_P(GeneratedCharts, SavesAndReloadsWithTheSamePlaces) {
+  const generated_case &c = GetParam();
+  znt_tpen_fichier chart = generated(c.seed, c.components, c.piled);
+  lay_out(chart);
+  TempDir dir;
+  ASSERT_TRUE(chart.put_znt(dir.file("gen.znt"), "gen"));
+  const std::unique_ptr<znt_tpen_fichier> reloaded = parse_silently(dir.file("gen.znt"));
+  ASSERT_TRUE(reloaded);
+  expect_same_places(chart, *reloaded, 1e-9);
+}
+
+std::vector<generated_case> generated_cases() {
+  std::vector<generated_case> cases;
+  const int components[] = {1, 2, 3, 5, 8, 13, 20};
+  unsigned seed = 1;
+  for (int n : components)
+    for (bool piled : {true, false})
+      for (int k = 0; k < 3; ++k) cases.push_back({seed++, n, piled});
+  // Large enough (some 500 stars) for straight transitions instead of routes.
+  cases.push_back({seed++, 150, true});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, GeneratedCharts, ::testing::ValuesIn(generated_cases()));
+
+// One component: an initial transition into S0, S0 -> S1 labelled, a
+// self-loop on S1, and a final transition leaving S1.
+znt_tpen_fichier small_chart() {
+  znt_tpen_fichier chart;
+  chart.def_modele(3);
+  chart.def_nom_module("small");
+  chart.add_fin_etat(znt_tpen_etat(1, "S0", 5, 5, znt_run_instance()));
+  chart.add_fin_etat(znt_tpen_etat(1, "S1", 5, 5, znt_run_instance()));
+  chart.add_fin_transition(znt_tpen_transition(-1, 0, 1, {5, 5}, 5, 5, 0, "", {}));
+  chart.add_fin_transition(znt_tpen_transition(0, 1, 0, {}, 5, 5, 0, "go", {}));
+  chart.add_fin_transition(znt_tpen_transition(1, 1, 0, {5, 5, 5, 5}, 5, 5, 2, "again", {}));
+  chart.add_fin_transition(znt_tpen_transition(1, -1, 0, {5, 5}, 5, 5, 0, "out", {}));
+  return chart;
+}
+
+TEST(ChartLayout, InitialTransitionsStartJustAboveTheirTarget) {
+  znt_tpen_fichier chart = small_chart();
+  lay_out(chart);
+  const znt_tpen_etat &s0 = chart.ma_table_etats()[0];
+  const std::vector<double> &p = chart.ma_table_transitions()[0].liste_positions();
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_LT(p[1], s0.ma_posy() - s0.mon_diametre() / 2);
+  EXPECT_GT(p[1], s0.ma_posy() - 2);
+  EXPECT_LE(std::fabs(p[0] - s0.ma_posx()), 1);
+}
+
+TEST(ChartLayout, SelfLoopsTurnBesideTheirStarAndFinalTransitionsEndBeyondIt) {
+  znt_tpen_fichier chart = small_chart();
+  lay_out(chart);
+  const znt_tpen_etat &s1 = chart.ma_table_etats()[1];
+  const double r = s1.mon_diametre() / 2;
+  const std::vector<double> &loop = chart.ma_table_transitions()[2].liste_positions();
+  ASSERT_EQ(loop.size(), 4u);
+  for (size_t k = 0; k < 4; k += 2) {
+    const double d = std::hypot(loop[k] - s1.ma_posx(), loop[k + 1] - s1.ma_posy());
+    EXPECT_GT(d, r);
+    EXPECT_LT(d, r + 1.5);
+  }
+  const std::vector<double> &out = chart.ma_table_transitions()[3].liste_positions();
+  ASSERT_GE(out.size(), 2u);
+  const double end_x = out[out.size() - 2], end_y = out.back();
+  EXPECT_GT(std::hypot(end_x - s1.ma_posx(), end_y - s1.ma_posy()), r + 0.5);
+}
+
+TEST(ChartLayout, TheLabelIsCentredWhereItsTransitionRuns) {
+  znt_tpen_fichier chart = small_chart();
+  lay_out(chart);
+  const znt_tpen_etat &s0 = chart.ma_table_etats()[0], &s1 = chart.ma_table_etats()[1];
+  const znt_box b = transition_label_box(chart.ma_table_transitions()[1], "go");
+  const double cy = (b.y0 + b.y1) / 2;
+  EXPECT_GT(cy, std::min(s0.ma_posy(), s1.ma_posy()));
+  EXPECT_LT(cy, std::max(s0.ma_posy(), s1.ma_posy()));
+  EXPECT_LT(std::fabs((b.x0 + b.x1) / 2 - s0.ma_posx()), 2);
+}
+
+TEST(ChartLayout, RenewsTheSignatureAndKeepsEverythingButPlaces) {
+  znt_tpen_fichier chart = small_chart();
+  const znt_tpen_fichier before = chart;
+  const int signature = chart.modif_signature();
+  lay_out(chart);
+  EXPECT_NE(chart.modif_signature(), signature);
+  for (int i = 0; i < chart.nbr_transitions(); ++i) {
+    const znt_tpen_transition &a = before.ma_table_transitions()[i], &b = chart.ma_table_transitions()[i];
+    EXPECT_EQ(a.mon_ident_etat_amont(), b.mon_ident_etat_amont());
+    EXPECT_EQ(a.mon_ident_etat_aval(), b.mon_ident_etat_aval());
+    EXPECT_EQ(a.mon_type_trans(), b.mon_type_trans());
+    EXPECT_EQ(a.ma_priorite(), b.ma_priorite());
+    EXPECT_EQ(a.ma_receptivite(), b.ma_receptivite());
+    EXPECT_EQ(a.mes_actions(), b.mes_actions());
+  }
+  for (int i = 0; i < chart.nbr_etats(); ++i) {
+    EXPECT_EQ(before.ma_table_etats()[i].mon_nom(), chart.ma_table_etats()[i].mon_nom());
+    EXPECT_EQ(before.ma_table_etats()[i].mon_diametre(), chart.ma_table_etats()[i].mon_diametre());
+  }
+}
+
+TEST(ChartLayout, EmptyChartsAndTransitionsJoiningNoStarStayOnTheSheet) {
+  znt_tpen_fichier empty;
+  empty.def_modele(1);
+  lay_out(empty);
+
+  // Dangling idents count as no star: a transition joining none is put below
+  // the components, with its points.
+  znt_tpen_fichier chart = small_chart();
+  chart.add_fin_transition(znt_tpen_transition(7, 9, 1, {-3, -4, -8, 2}, -1, -1, 0, "lost", {}));
+  chart.add_fin_transition(znt_tpen_transition(-1, -1, 1, {}, -6, -6, 0, "", {}));
+  lay_out(chart);
+  expect_sound_layout(chart);
+  EXPECT_EQ(chart.ma_table_transitions()[4].liste_positions().size(), 4u);
+  EXPECT_EQ(chart.ma_table_transitions()[4].mon_ident_etat_amont(), 7);
+}
+
+}  // namespace
