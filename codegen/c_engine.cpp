@@ -30,6 +30,8 @@ typedef struct {
 typedef struct {
   int64_t rank;
   int32_t kind;      /* 0 weak, 1 strong, 2 suspension, 3 normal termination */
+  int32_t source;    /* star, -1 for an initial transition */
+  int32_t source_child; /* the run of the source star, -1 */
   int32_t target;    /* star, -1 when it leaves the chart */
   int32_t actions;   /* statement list */
   bool root_bool;    /* the condition is a boolean */
@@ -46,6 +48,8 @@ typedef struct {
   int32_t first_comp, comps;
   @span vars;
   @span start_emits; /* signals starting this instance can emit */
+  @span own;         /* its locals and pres, fresh at each start */
+  @span pres;        /* pairs: a pre, the signal it follows */
 } @inst_info;
 
 /* Phases of a component's reaction within one instant. */
@@ -76,9 +80,30 @@ static void @fail(@state *s, int code)
   s->p.message[0] = '\0';
 }
 
+/* ---- incarnations -------------------------------------------------------- */
+
+/* A run's locals and pres have two incarnations: a run left and entered
+   again in one instant reacts for the last time with one and starts with
+   the other. The incarnation of signal g the running instances see: */
+static int @cur(const @state *s, int g)
+{
+  return g + @signal_count * s->p.bank[@signal_owner[g]];
+}
+
+/* The incarnation of g a start of instance root still to come in this
+   instant would emit. */
+static int @future(const @state *s, int g, int root)
+{
+  int owner = @signal_owner[g];
+  bool again;
+  if (root < 0 || owner < root || owner >= @insts[root].end) return @cur(s, g);
+  again = s->p.active[owner] || s->p.killed_at[owner] == s->p.instant;
+  return g + @signal_count * (again ? 1 - s->p.bank[owner] : s->p.bank[owner]);
+}
+
 /* ---- values ------------------------------------------------------------ */
 
-static @val @known(int64_t v)
+static inline @val @known(int64_t v)
 {
   @val r;
   r.st = 1;
@@ -86,7 +111,7 @@ static @val @known(int64_t v)
   return r;
 }
 
-static @val @unknown(void)
+static inline @val @unknown(void)
 {
   @val r;
   r.st = 0;
@@ -94,7 +119,7 @@ static @val @unknown(void)
   return r;
 }
 
-static @val @err(@state *s, int code, const char *why, bool track)
+static inline @val @err(@state *s, int code, const char *why, bool track)
 {
   @val r;
   r.st = 2;
@@ -106,7 +131,7 @@ static @val @err(@state *s, int code, const char *why, bool track)
   return r;
 }
 
-static @val @sig(const @state *s, int g)
+static inline @val @sig(const @state *s, int g)
 {
   @val r;
   r.st = s->p.status[g] == 0 ? 0 : 1;
@@ -114,7 +139,7 @@ static @val @sig(const @state *s, int g)
   return r;
 }
 
-static @val @sigval(const @state *s, int g)
+static inline @val @sigval(const @state *s, int g)
 {
   @val r;
   r.st = s->p.status[g] == 2 || (s->p.status[g] == 1 && s->p.final[g]) ? 1 : 0;
@@ -124,7 +149,7 @@ static @val @sigval(const @state *s, int g)
 
 /* A variable read by component k; a variable written by one component and
    used by another in the same instant is an error. */
-static @val @var(@state *s, int x, int k, bool track)
+static inline @val @var(@state *s, int x, int k, bool track)
 {
   @val r;
   if (track) {
@@ -143,7 +168,7 @@ static @val @var(@state *s, int x, int k, bool track)
   return r;
 }
 
-static @val @not(@state *s, @val a, bool a_bool, bool track)
+static inline @val @not(@state *s, @val a, bool a_bool, bool track)
 {
   if (a.st == 1 && !a_bool) return @err(s, @type_error, "type error: not of an integer", track);
   a.v = !a.v;
@@ -152,7 +177,7 @@ static @val @not(@state *s, @val a, bool a_bool, bool track)
 
 /* and (dominant false) and or (dominant true): known as soon as one side
    decides alone. */
-static @val @andor(@state *s, @val a, bool a_bool, @val b, bool b_bool, bool dominant, bool track)
+static inline @val @andor(@state *s, @val a, bool a_bool, @val b, bool b_bool, bool dominant, bool track)
 {
   if ((a.st == 1 && !a_bool) || (b.st == 1 && !b_bool))
     return @err(s, @type_error, "type error: and/or of an integer", track);
@@ -167,7 +192,7 @@ enum {
 };
 
 /* Operators that need every operand (b is unused by @NEG). */
-static @val @apply(@state *s, int op, @val a, bool a_bool, @val b, bool b_bool, bool track)
+static inline @val @apply(@state *s, int op, @val a, bool a_bool, @val b, bool b_bool, bool track)
 {
   int64_t x = a.v, y = b.v;
   if (a.st == 0 || (op != @NEG && b.st == 0)) return @unknown();
@@ -219,16 +244,16 @@ static @val @apply(@state *s, int op, @val a, bool a_bool, @val b, bool b_bool, 
 /* ---- statements -------------------------------------------------------- */
 
 /* Emission of signal g (with value v when it is valued): 1 done, 2 error. */
-static int @emit(@state *s, int g, int64_t v, bool valued)
+static inline int @emit(@state *s, int g, int64_t v, bool valued)
 {
   if (s->p.status[g] == 2) {
     s->p.why_code = @causality;
-    s->p.why = @after_absent[g];
+    s->p.why = @after_absent[g % @signal_count];
     return 2;
   }
   if (valued && s->p.emitted[g] && s->p.value[g] != v) {
     s->p.why_code = @double_emission;
-    s->p.why = @twice[g];
+    s->p.why = @twice[g % @signal_count];
     return 2;
   }
   s->p.status[g] = 1;
@@ -238,7 +263,7 @@ static int @emit(@state *s, int g, int64_t v, bool valued)
 }
 
 /* Assignment of variable x by component k: 1 done, 2 error. */
-static int @assign(@state *s, int x, int64_t v, int k)
+static inline int @assign(@state *s, int x, int64_t v, int k)
 {
   if (s->p.use_instant[x] != s->p.instant) {
     s->p.use_instant[x] = s->p.instant;
@@ -259,11 +284,15 @@ static int @assign(@state *s, int x, int64_t v, int k)
 
 /* ---- instances --------------------------------------------------------- */
 
-/* Instance i and every run below it stop. */
+/* Instance i and every run running below it stop. */
 static void @kill(@state *s, int i)
 {
   int j;
-  for (j = i; j < @insts[i].end; ++j) s->p.active[j] = false;
+  for (j = i; j < @insts[i].end; ++j)
+    if (j == i || s->p.active[j]) {
+      s->p.active[j] = false;
+      s->p.killed_at[j] = s->p.instant;
+    }
 }
 
 /* Instance i starts: variables at their initial values, every component
@@ -272,7 +301,22 @@ static void @start(@state *s, int i)
 {
   const @inst_info *in = &@insts[i];
   int j;
+  if (i != 0 && s->p.killed_at[i] == s->p.instant) s->p.bank[i] = (uint8_t)(1 - s->p.bank[i]);
   s->p.active[i] = true;
+  if (i != 0) {
+    for (j = 0; j < in->pres.count; j += 2)
+      s->p.pre_of[@cur(s, @items[in->pres.first + j])] = @cur(s, @items[in->pres.first + j + 1]);
+    for (j = 0; j < in->own.count; ++j) {
+      int g = @items[in->own.first + j], x = @cur(s, g);
+      bool pre = @signal_pre[g];
+      s->p.status[x] = pre ? 2 : 0;
+      s->p.final[x] = pre;
+      s->p.emitted[x] = false;
+      s->p.value[x] = pre ? @signal_initial[g] : 0;
+      s->p.prev_present[x] = false;
+      s->p.prev_value[x] = 0;
+    }
+  }
   for (j = 0; j < in->vars.count; ++j) {
     int x = @items[in->vars.first + j];
     s->p.var_state[x] = 1;
@@ -291,24 +335,33 @@ static void @start(@state *s, int i)
     c->pc = 0;
     c->taken = -1;
   }
-  for (j = i + 1; j < in->end; ++j) s->p.active[j] = false;
+  for (j = i + 1; j < in->end; ++j)
+    if (s->p.active[j]) {
+      s->p.active[j] = false;
+      s->p.killed_at[j] = s->p.instant;
+    }
 }
 
-/* Every active instance from i down: its components test their current
-   star's transitions from the start of the instant. */
-static void @prepare(@state *s, int i)
+/* A terminated component (final star, or left the chart) does nothing. */
+static bool @comp_terminated(const @state *s, int k)
 {
-  int j, k;
-  for (j = i; j < @insts[i].end; ++j) {
-    if (j != i && !s->p.active[j]) continue;
-    for (k = @insts[j].first_comp; k < @insts[j].first_comp + @insts[j].comps; ++k) {
-      @comp *c = &s->p.comp[k];
-      c->taken = -1;
-      c->list = -1;
-      c->pc = 0;
-      c->phase = c->star < 0 ? @DONE : @STRONG;
-    }
+  return s->p.comp[k].star < 0 || @stars[s->p.comp[k].star].final;
+}
+
+/* Component k tests its current star's transitions from the start of the
+   instant; true when the run of its star must do so too. */
+static inline bool @prepare_comp(@state *s, int k)
+{
+  @comp *c = &s->p.comp[k];
+  c->taken = -1;
+  c->list = -1;
+  c->pc = 0;
+  if (@comp_terminated(s, k)) {
+    c->phase = @DONE;
+    return false;
   }
+  c->phase = @STRONG;
+  return @stars[c->star].child >= 0 && s->p.active[@stars[c->star].child];
 }
 
 static bool @done(const @state *s, int i)
@@ -323,7 +376,7 @@ static bool @terminated(const @state *s, int i)
 {
   int k;
   for (k = @insts[i].first_comp; k < @insts[i].first_comp + @insts[i].comps; ++k)
-    if (s->p.comp[k].star >= 0 && !@stars[s->p.comp[k].star].final) return false;
+    if (!@comp_terminated(s, k)) return false;
   return true;
 }
 
@@ -339,8 +392,15 @@ static void @condition_error(@state *s, int t)
   @put(s, s->p.why);
 }
 
+/* A normal termination transition is enabled only once its star's run has
+   terminated; before that it shadows nothing. */
+static bool @enabled_nt(const @state *s, int t)
+{
+  return @trans[t].source_child >= 0 && @terminated(s, @trans[t].source_child);
+}
+
 /* Whether a transition of star, of another kind than kind and of a better
-   rank, has a condition that holds: 0 waits, 1 no, 2 yes, 3 error. */
+   rank, is enabled: 0 waits, 1 no, 2 yes, 3 error. */
 static int @shadowed(@state *s, int k, int star, int kind, int64_t rank)
 {
   const @span *all = &@stars[star].outgoing;
@@ -351,6 +411,7 @@ static int @shadowed(@state *s, int k, int star, int kind, int64_t rank)
     @val v;
     if (@trans[o].rank >= rank) break;
     if (@trans[o].kind == kind) continue;
+    if (@trans[o].kind == 3 && !@enabled_nt(s, o)) continue;
     v = @cond(s, o, k, true);
     if (v.st == 2) {
       @condition_error(s, o);
@@ -403,7 +464,7 @@ static int @test_group(@state *s, int k, int star, @span group, int *chosen)
     if (second >= 0) {
       @fail(s, @nondeterminism);
       @put(s, "non-determinism in ");
-      @put(s, star >= 0 ? @star_names[star] : @comp_names[k]);
+      @put(s, star >= 0 ? @star_names[star] : @comp_labels[k]);
       @put(s, ": ");
       @put(s, @trans_names[first]);
       @put(s, " and ");
@@ -432,7 +493,7 @@ static void @take(@state *s, int k, int t)
 /* Runs component k's reaction as far as it can go in this instant. Returns
    true when the run of its current star must react now (the caller steps
    it, then calls @run_reacted). */
-static bool @advance(@state *s, int k, bool *progress)
+static inline bool @advance(@state *s, int k, bool *progress)
 {
   @comp *c = &s->p.comp[k];
   for (;;) {
@@ -534,7 +595,7 @@ static bool @advance(@state *s, int k, bool *progress)
 
 /* After the run of component k's star reacted: false while it is not done
    for this instant, else the component goes on. */
-static bool @run_reacted(@state *s, int k)
+static inline bool @run_reacted(@state *s, int k)
 {
   @comp *c = &s->p.comp[k];
   if (!@done(s, @stars[c->star].child)) return false;
@@ -544,20 +605,109 @@ static bool @run_reacted(@state *s, int k)
 
 /* ---- what can still be emitted ------------------------------------------ */
 
-static void @mark_span(@state *s, @span sp)
+static bool @known_true(@state *s, int t)
 {
-  int i;
-  for (i = 0; i < sp.count; ++i) s->p.mark[@items[sp.first + i]] = true;
+  @val v = @cond(s, t, -1, false);
+  return v.st == 1 && @trans[t].root_bool && v.v;
 }
 
-static void @mark_group(@state *s, @span group)
+static bool @known_false(@state *s, int t)
+{
+  @val v = @cond(s, t, -1, false);
+  return v.st == 1 && @trans[t].root_bool && !v.v;
+}
+
+/* A test is dead when a transition of a better rank of the same star (or of
+   the same component's start) is known to be enabled. */
+static bool @dead(@state *s, int k, int t)
+{
+  @span all = @trans[t].source >= 0 ? @stars[@trans[t].source].outgoing : @comps[k].initial;
+  int i;
+  for (i = 0; i < all.count; ++i) {
+    int o = @items[all.first + i];
+    if (@trans[o].rank >= @trans[t].rank) break;
+    if (@trans[o].kind == 3 && !@enabled_nt(s, o)) continue;
+    if (@known_true(s, o)) return true;
+  }
+  return false;
+}
+
+/* Whether the transitions of group may still end component k in this
+   instant (a target that is final, or none). */
+static bool @may_end_by(@state *s, int k, @span group)
 {
   int i;
   for (i = 0; i < group.count; ++i) {
     int t = @items[group.first + i];
-    @val v = @cond(s, t, -1, false);
-    if (v.st == 1 && @trans[t].root_bool && !v.v) continue; /* known disabled */
-    @mark_span(s, @trans[t].emits);
+    if (@trans[t].target >= 0 && !@stars[@trans[t].target].final) continue;
+    if (!@known_false(s, t) && !@dead(s, k, t)) return true;
+  }
+  return false;
+}
+
+static bool @ends_in(int t)
+{
+  return @trans[t].target < 0 || @stars[@trans[t].target].final;
+}
+
+static bool @comp_can_end(@state *s, int k)
+{
+  const @comp *c = &s->p.comp[k];
+  const @star_info *st;
+  switch (c->phase) {
+  case @DONE:
+    return @comp_terminated(s, k);
+  case @INIT:
+    return @may_end_by(s, k, @comps[k].initial);
+  case @AFTER_TRANS:
+    return @ends_in(c->taken);
+  case @TODO:
+    if (c->after == @AFTER_TRANS) return @ends_in(c->taken);
+    if (c->after == @START_CHILD) return @comp_terminated(s, k);
+    break;
+  case @START_CHILD:
+  case @ENTER_CHILD:
+    return @comp_terminated(s, k);
+  default:
+    break;
+  }
+  st = &@stars[c->star];
+  return @may_end_by(s, k, st->strong) || @may_end_by(s, k, st->weak) ||
+         @may_end_by(s, k, st->normal);
+}
+
+/* Whether every component of instance i may have terminated at the end of
+   this instant. */
+static bool @can_end(@state *s, int i)
+{
+  int k;
+  for (k = @insts[i].first_comp; k < @insts[i].first_comp + @insts[i].comps; ++k)
+    if (!@comp_can_end(s, k)) return false;
+  return true;
+}
+
+/* Marks the signals of sp; those of instances from root down as a start of
+   root still to come would emit them. */
+static void @mark_span(@state *s, @span sp, int root)
+{
+  int i;
+  for (i = 0; i < sp.count; ++i) s->p.mark[@future(s, @items[sp.first + i], root)] = true;
+}
+
+/* What the tests of group still alive can emit. A normal termination
+   transition can emit only when its run has terminated or can still
+   terminate in this instant. */
+static void @mark_group(@state *s, int k, @span group)
+{
+  int i;
+  for (i = 0; i < group.count; ++i) {
+    int t = @items[group.first + i];
+    const @trans_info *tr = &@trans[t];
+    if (@known_false(s, t) || @dead(s, k, t)) continue;
+    if (tr->kind == 3 && (tr->source_child < 0 || !(@terminated(s, tr->source_child) ||
+                                                     @can_end(s, tr->source_child))))
+      continue;
+    @mark_span(s, tr->emits, tr->target >= 0 && tr->kind != 2 ? @stars[tr->target].child : -1);
   }
 }
 
@@ -566,74 +716,77 @@ static void @mark_list(@state *s, int list, int from)
   int i;
   for (i = from; i < @lists[list].count; ++i) {
     int g = @stmt_signal[@lists[list].first + i];
-    if (g >= 0) s->p.mark[g] = true;
+    if (g >= 0) s->p.mark[@cur(s, g)] = true;
   }
+}
+
+static void @mark_entering(@state *s, int target)
+{
+  if (target >= 0) @mark_span(s, @stars[target].entry_emits, @stars[target].child);
 }
 
 /* Marks what component k can still emit in this instant. Returns true when
    what the run of its current star can emit counts too. */
-static bool @potential_comp(@state *s, int k)
+static inline bool @potential_comp(@state *s, int k)
 {
   const @comp *c = &s->p.comp[k];
   const @star_info *st = c->star >= 0 ? &@stars[c->star] : 0;
-  bool child = st && st->child >= 0;
+  int child = st ? st->child : -1;
   switch (c->phase) {
   case @DONE:
     return false;
   case @INIT:
-    @mark_group(s, @comps[k].initial);
+    @mark_group(s, k, @comps[k].initial);
     return false;
   case @STRONG:
-    @mark_group(s, st->strong);
-    @mark_group(s, st->suspension);
+    @mark_group(s, k, st->strong);
+    @mark_group(s, k, st->suspension);
     @mark_list(s, st->actions, 0);
-    @mark_group(s, st->weak);
-    @mark_group(s, st->normal);
-    return child;
+    @mark_group(s, k, st->weak);
+    @mark_group(s, k, st->normal);
+    return child >= 0;
   case @SUSPEND:
-    @mark_group(s, st->suspension);
+    @mark_group(s, k, st->suspension);
     @mark_list(s, st->actions, 0);
-    @mark_group(s, st->weak);
-    @mark_group(s, st->normal);
-    return child;
+    @mark_group(s, k, st->weak);
+    @mark_group(s, k, st->normal);
+    return child >= 0;
   case @WEAK:
-    @mark_group(s, st->weak);
-    @mark_group(s, st->normal);
+    @mark_group(s, k, st->weak);
+    @mark_group(s, k, st->normal);
     return false;
   case @NORMAL:
-    @mark_group(s, st->normal);
+    @mark_group(s, k, st->normal);
     return false;
   case @BODY_CHILD:
-    @mark_group(s, st->weak);
-    @mark_group(s, st->normal);
-    return child;
+    @mark_group(s, k, st->weak);
+    @mark_group(s, k, st->normal);
+    return child >= 0;
   case @TODO:
     @mark_list(s, c->list, c->pc);
     if (c->after == @BODY_CHILD) {
-      @mark_group(s, st->weak);
-      @mark_group(s, st->normal);
-      return child;
+      @mark_group(s, k, st->weak);
+      @mark_group(s, k, st->normal);
+      return child >= 0;
     }
-    if (c->after == @AFTER_TRANS && @trans[c->taken].target >= 0)
-      @mark_span(s, @stars[@trans[c->taken].target].entry_emits);
-    if (c->after == @START_CHILD && child) @mark_span(s, @insts[st->child].start_emits);
+    if (c->after == @AFTER_TRANS) @mark_entering(s, @trans[c->taken].target);
+    if (c->after == @START_CHILD && child >= 0) @mark_span(s, @insts[child].start_emits, child);
     return false;
   case @AFTER_TRANS:
-    if (@trans[c->taken].target >= 0)
-      @mark_span(s, @stars[@trans[c->taken].target].entry_emits);
+    @mark_entering(s, @trans[c->taken].target);
     return false;
   case @START_CHILD:
-    if (child) @mark_span(s, @insts[st->child].start_emits);
+    if (child >= 0) @mark_span(s, @insts[child].start_emits, child);
     return false;
   case @ENTER_CHILD:
-    return child;
+    return child >= 0;
   }
   return false;
 }
 
 /* Whether component k waits inside the run of its current star (then the
    run's components are named instead of it). */
-static bool @waits_in_run(const @state *s, int k)
+static inline bool @waits_in_run(const @state *s, int k)
 {
   const @comp *c = &s->p.comp[k];
   return c->star >= 0 && (c->phase == @BODY_CHILD || c->phase == @ENTER_CHILD) &&
@@ -642,7 +795,7 @@ static bool @waits_in_run(const @state *s, int k)
 
 /* Names component k among those still waiting; from is where the text of
    its instance starts. */
-static void @waiting_comp(@state *s, int k, size_t from)
+static inline void @waiting_comp(@state *s, int k, size_t from)
 {
   if (s->p.comp[k].phase == @DONE) return;
   if (s->p.message_length > from) @put(s, ", ");
@@ -657,7 +810,7 @@ typedef struct {
   size_t length;
 } @text;
 
-static void @write(@text *t, const char *text)
+static inline void @write(@text *t, const char *text)
 {
   size_t n = strlen(text);
   if (t->size == 0) return;
@@ -686,7 +839,7 @@ static bool @settle(@state *s)
   int g;
   memset(s->p.mark, 0, sizeof s->p.mark);
   @potential_i0(s);
-  for (g = 0; g < @signal_count; ++g) {
+  for (g = 0; g < 2 * @signal_count; ++g) {
     if (s->p.mark[g]) continue;
     if (s->p.status[g] == 0) {
       s->p.status[g] = 2;
@@ -705,12 +858,14 @@ static void @causality_error(@state *s)
   int g;
   @fail(s, @causality);
   @put(s, "causality cycle: no constructive reaction; signals not decided: ");
-  for (g = 0; g < @signal_count; ++g)
-    if (s->p.status[g] == 0 || (s->p.status[g] == 1 && !s->p.final[g])) {
+  for (g = 0; g < @signal_count; ++g) {
+    int x = @cur(s, g);
+    if (s->p.status[x] == 0 || (s->p.status[x] == 1 && !s->p.final[x])) {
       if (!first) @put(s, " ");
       @put(s, @signal_names[g]);
       first = false;
     }
+  }
   @put(s, "; waiting: ");
   @waiting_i0(s);
 }
@@ -727,15 +882,15 @@ int @tick(@state *s)
   s->p.code = 0;
   s->p.message_length = 0;
   s->p.message[0] = '\0';
-  for (g = 0; g < @signal_count; ++g) {
+  for (g = 0; g < 2 * @signal_count; ++g) {
     s->p.emitted[g] = false;
     s->p.final[g] = false;
-    s->p.status[g] = @signal_environment[g] ? 2 : 0;
+    s->p.status[g] = @signal_environment[g % @signal_count] ? 2 : 0;
   }
-  for (g = 0; g < @signal_count; ++g)
-    if (@signal_pre_of[g] >= 0) {
-      s->p.status[g] = s->p.prev_present[@signal_pre_of[g]] ? 1 : 2;
-      if (s->p.instant > 0) s->p.value[g] = s->p.prev_value[@signal_pre_of[g]];
+  for (g = 0; g < 2 * @signal_count; ++g)
+    if (s->p.pre_of[g] >= 0) {
+      s->p.status[g] = s->p.prev_present[s->p.pre_of[g]] ? 1 : 2;
+      if (s->p.instant > 0) s->p.value[g] = s->p.prev_value[s->p.pre_of[g]];
       s->p.final[g] = true;
     }
   @read_inputs(s);
@@ -745,7 +900,7 @@ int @tick(@state *s)
   if (s->p.instant == 1)
     @start(s, 0);
   else
-    @prepare(s, 0);
+    @prepare_i0(s);
   while (!s->p.code) {
     if (@step_i0(s) || s->p.code) continue;
     if (@done(s, 0)) break;
@@ -756,7 +911,7 @@ int @tick(@state *s)
     s->p.stopped = true;
     return s->p.code;
   }
-  for (g = 0; g < @signal_count; ++g) {
+  for (g = 0; g < 2 * @signal_count; ++g) {
     if (s->p.status[g] == 0) s->p.status[g] = 2;
     s->p.prev_present[g] = s->p.status[g] == 1;
     s->p.prev_value[g] = s->p.value[g];

@@ -73,7 +73,8 @@ String int64_literal(int64_t v) {
 
 class Generator {
  public:
-  Generator(const Compiled_chart &chart, const String &base) : c_(chart), base_(base) {}
+  Generator(const Compiled_chart &chart, const String &base, const String &prefix)
+      : c_(chart), base_(base), prefix_(prefix) {}
   C_module run();
 
  private:
@@ -87,6 +88,12 @@ class Generator {
   const zsem::Module &module_of(int i) const { return c_.modules[c_.instances[inst_[i].compiled].module]; }
   const zsem::Instance &compiled(int i) const { return c_.instances[inst_[i].compiled]; }
   int signal(int i, int slot) const { return compiled(i).signal_of[slot]; }
+  // The C expression of the incarnation of slot that instance i sees.
+  String incarnation(int i, int slot) const {
+    const int g = signal(i, slot);
+    if (owner_[g] == 0) return std::to_string(g);
+    return p_ + "cur(s, " + std::to_string(g) + ")";
+  }
   int variable(int i, int slot) const { return compiled(i).variable_of[slot]; }
 
   void lay_out();
@@ -108,8 +115,11 @@ class Generator {
 
   const Compiled_chart &c_;
   String base_;
+  String prefix_;
   String p_;  // prefix with its underscore
   std::vector<Inst> inst_;
+  std::vector<int> id_of_;   // compiled instance -> generated instance
+  std::vector<int> owner_;   // per signal: the generated instance declaring it
   int comps_ = 0, stars_ = 0, trans_ = 0, lists_ = 0;
   std::vector<int> star_emits_, trans_emits_, start_emits_;  // spans (item offsets)
   std::vector<std::vector<int>> star_set_, trans_set_, start_set_;
@@ -136,6 +146,9 @@ void Generator::lay_out() {
     inst_[me].end = static_cast<int>(inst_.size());
   };
   visit(0);
+  id_of_.assign(c_.instances.size(), -1);
+  for (size_t i = 0; i < inst_.size(); ++i) id_of_[inst_[i].compiled] = static_cast<int>(i);
+  for (const auto &g : c_.signals) owner_.push_back(id_of_[g.instance]);
   for (size_t i = 0; i < inst_.size(); ++i) {
     const zsem::Module &m = module_of(static_cast<int>(i));
     inst_[i].first_comp = comps_;
@@ -252,11 +265,11 @@ String Generator::expression_function(int i, const Expr &e, const String &name,
         may_fail = false;
         break;
       case Op::Sig:
-        f << p_ << "sig(s, " << signal(i, node.slot) << ");\n";
+        f << p_ << "sig(s, " << incarnation(i, node.slot) << ");\n";
         may_fail = false;
         break;
       case Op::SigVal:
-        f << p_ << "sigval(s, " << signal(i, node.slot) << ");\n";
+        f << p_ << "sigval(s, " << incarnation(i, node.slot) << ");\n";
         may_fail = false;
         break;
       case Op::Var:
@@ -340,11 +353,14 @@ void Generator::tables() {
     t << "};\n\n";
   };
   // Signals.
-  std::vector<String> names, environment, pre_of, after_absent, twice;
-  for (const auto &g : c_.signals) {
+  std::vector<String> names, environment, owner, pre, initial, after_absent, twice;
+  for (size_t x = 0; x < c_.signals.size(); ++x) {
+    const auto &g = c_.signals[x];
     names.push_back(literal(g.name));
     environment.push_back(g.environment ? "true" : "false");
-    pre_of.push_back(std::to_string(g.pre_of));
+    owner.push_back(std::to_string(owner_[x]));
+    pre.push_back(g.kind == zsem::Signal_kind::pre ? "true" : "false");
+    initial.push_back(int64_literal(g.initial));
     after_absent.push_back(
         literal("causality cycle: " + quoted(g.name) + " emitted after it was found absent"));
     twice.push_back(literal("signal " + quoted(g.name) + " emitted twice with different values"));
@@ -352,7 +368,9 @@ void Generator::tables() {
   t << "enum { " << p << "signal_count = " << c_.signals.size() << " };\n\n";
   list("char *const", "signal_names", names);
   list("bool", "signal_environment", environment);
-  list("int32_t", "signal_pre_of", pre_of);
+  list("int32_t", "signal_owner", owner);
+  list("bool", "signal_pre", pre);
+  list("int64_t", "signal_initial", initial);
   list("char *const", "after_absent", after_absent);
   list("char *const", "twice", twice);
   std::vector<String> conflicts;
@@ -414,6 +432,8 @@ void Generator::tables() {
       const bool root_bool = tr.condition.tree.root < 0 ||
                              node_bool(i, tr.condition.tree, tr.condition.tree.root);
       trans.push_back("{" + int64_literal(tr.rank) + ", " + std::to_string(tr.kind) + ", " +
+                      std::to_string(tr.source < 0 ? -1 : in.first_star + tr.source) + ", " +
+                      std::to_string(tr.source < 0 ? -1 : in.child[tr.source]) + ", " +
                       std::to_string(tr.target < 0 ? -1 : in.first_star + tr.target) + ", " +
                       std::to_string(in.first_list + m.stars.size() + x) + ", " +
                       (root_bool ? "true" : "false") + ", " +
@@ -432,9 +452,20 @@ void Generator::tables() {
     }
     std::vector<int> vars;
     for (size_t v = 0; v < m.variables.size(); ++v) vars.push_back(variable(i, static_cast<int>(v)));
+    std::vector<int> own, pres;
+    for (size_t g = 0; g < c_.signals.size(); ++g)
+      if (owner_[g] == i && (c_.signals[g].kind == zsem::Signal_kind::local ||
+                             c_.signals[g].kind == zsem::Signal_kind::pre))
+        own.push_back(static_cast<int>(g));
+    for (size_t slot = 0; slot < m.signals.size(); ++slot)
+      if (m.signals[slot].kind == zsem::Signal_kind::pre) {
+        pres.push_back(signal(i, static_cast<int>(slot)));
+        pres.push_back(signal(i, m.signals[slot].pre_of));
+      }
     insts.push_back("{" + std::to_string(in.end) + ", " + std::to_string(in.first_comp) + ", " +
                     std::to_string(m.components.size()) + ", " + emit_span(vars) + ", " +
-                    emit_span(start_set_[i]) + "}");
+                    emit_span(start_set_[i]) + ", " + emit_span(own) + ", " + emit_span(pres) +
+                    "}");
   }
   list(p + "star_info", "stars", stars);
   list("char *const", "star_names", star_names);
@@ -484,7 +515,7 @@ void Generator::statements() {
   std::ostringstream dispatch;
   dispatch << "/* Performs statement pc of list for component k: 0 waits, 1 done, 2 error. */\n"
            << "static int " << p_ << "exec(" << p_
-           << "state *s, int list, int pc, int k)\n{\n  " << p_ << "val v = {0, 0};\n  (void)k;\n  (void)v;\n"
+           << "state *s, int list, int pc, int k)\n{\n  " << p_ << "val v = {0, 0};\n  (void)s;\n  (void)pc;\n  (void)k;\n  (void)v;\n"
            << "  switch (list) {\n";
   int list = 0;
   for (size_t ii = 0; ii < inst_.size(); ++ii) {
@@ -522,9 +553,11 @@ void Generator::statements() {
             dispatch << "      s->p.why_code = " << p_ << "type_error;\n      s->p.why = "
                      << literal("type error: value of " + quoted(sig.name)) << ";\n      return 2;\n";
           } else if (sig.valued) {
-            dispatch << "      return " << p_ << "emit(s, " << g << ", v.v, true);\n";
+            dispatch << "      return " << p_ << "emit(s, " << incarnation(i, st.slot)
+                     << ", v.v, true);\n";
           } else {
-            dispatch << "      return " << p_ << "emit(s, " << g << ", 0, false);\n";
+            dispatch << "      return " << p_ << "emit(s, " << incarnation(i, st.slot)
+                     << ", 0, false);\n";
           }
         }
       }
@@ -580,9 +613,26 @@ void Generator::instance_functions() {
            << "    if (!" << p << "run_reacted(s, " << gc << ")) return progress;\n"
            << "    progress = true;\n  }\n  return progress;\n}\n\n";
     }
+    body << "/* The components of " << what << " test their stars from the start of the"
+         << " instant. */\nstatic void " << p << "prepare_i" << i << "(" << p
+         << "state *s)\n{\n  (void)s;\n";
+    for (size_t k = 0; k < m.components.size(); ++k) {
+      const int gc = in.first_comp + static_cast<int>(k);
+      const std::vector<int> rs = run_stars(k);
+      if (rs.empty()) {
+        body << "  (void)" << p << "prepare_comp(s, " << gc << ");\n";
+        continue;
+      }
+      body << "  if (" << p << "prepare_comp(s, " << gc << ")) {\n"
+           << child_switch(gc, rs, "    ",
+                           [&](int c) { return p + "prepare_i" + std::to_string(c) + "(s);"; })
+           << "  }\n";
+    }
+    body << "}\n\n";
+
     body << "/* One pass over the components of " << what << "; true when one moved. */\n"
          << "static bool " << p << "step_i" << i << "(" << p
-         << "state *s)\n{\n  bool progress = false;\n";
+         << "state *s)\n{\n  bool progress = false;\n  (void)s;\n";
     for (size_t k = 0; k < m.components.size(); ++k) {
       const int gc = in.first_comp + static_cast<int>(k);
       body << "  if (!s->p.code && ";
@@ -626,7 +676,7 @@ void Generator::instance_functions() {
     body << "}\n\n";
 
     body << "/* Writes the active stars of " << what << ". */\nstatic void " << p << "states_i" << i
-         << "(const " << p << "state *s, " << p << "text *t)\n{\n";
+         << "(const " << p << "state *s, " << p << "text *t)\n{\n  (void)s;\n  (void)t;\n";
     for (size_t k = 0; k < m.components.size(); ++k) {
       const int gc = in.first_comp + static_cast<int>(k);
       body << "  " << p << "write(t, \"" << (k ? " " : "") << "[" << k << ":\");\n"
@@ -671,11 +721,20 @@ void Generator::interface_functions() {
   const String &p = p_;
   const zsem::Module &top = c_.top();
   std::ostringstream f;
-  f << "/* Values before the first instant: pres hold their initial values. */\nstatic void "
-    << p << "init_values(" << p << "state *s)\n{\n  int k;\n";
-  for (size_t g = 0; g < c_.signals.size(); ++g)
-    if (c_.signals[g].pre_of >= 0 && c_.signals[g].initial != 0)
-      f << "  s->p.value[" << g << "] = " << int64_literal(c_.signals[g].initial) << ";\n";
+  f << "/* Values before the first instant: pres hold their initial values; the\n"
+       "   chart's pres follow their signals, the runs' once they start. */\nstatic void "
+    << p << "init_values(" << p << "state *s)\n{\n  int k;\n"
+    << "  for (k = 0; k < " << 2 * std::max<size_t>(c_.signals.size(), 1)
+    << "; ++k) s->p.pre_of[k] = -1;\n"
+    << "  for (k = 0; k < " << inst_.size() << "; ++k) s->p.killed_at[k] = -1;\n";
+  const size_t ns = c_.signals.size();
+  for (size_t g = 0; g < ns; ++g)
+    if (c_.signals[g].kind == zsem::Signal_kind::pre) {
+      if (c_.signals[g].initial != 0)
+        f << "  s->p.value[" << g << "] = s->p.value[" << g + ns
+          << "] = " << int64_literal(c_.signals[g].initial) << ";\n";
+      if (owner_[g] == 0) f << "  s->p.pre_of[" << g << "] = " << c_.signals[g].pre_of << ";\n";
+    }
   f << "  for (k = 0; k < " << std::max(comps_, 1) << "; ++k) {\n"
     << "    s->p.comp[k].star = -1;\n    s->p.comp[k].taken = -1;\n    s->p.comp[k].list = -1;\n"
     << "  }\n";
@@ -753,7 +812,7 @@ String Generator::header() {
   }
   h << "/* Room " << p << "active_stars needs for the whole text. */\nenum { " << p
     << "active_stars_size = " << states << " };\n\n";
-  const int ns = std::max<int>(static_cast<int>(c_.signals.size()), 1);
+  const int ns = 2 * std::max<int>(static_cast<int>(c_.signals.size()), 1);
   const int nv = std::max<int>(static_cast<int>(c_.variables.size()), 1);
   h << "/* One component instance of the chart or of a run. */\ntypedef struct {\n"
     << "  int32_t star;   /* current star, -1 before its first instant or after it left */\n"
@@ -765,7 +824,9 @@ String Generator::header() {
   h << "/* Private state: not to be touched by the user. */\ntypedef struct {\n"
     << "  int64_t instant;\n  bool stopped;\n  int code;             /* error code of the instant */\n"
     << "  int why_code;\n  const char *why;       /* reason of an evaluation error */\n"
-    << "  /* Signals of the chart and of every run instance (pres included). */\n"
+    << "  /* Signals of the chart and of every run instance (pres included), twice:\n"
+    << "     a run's locals and pres have a second incarnation. */\n"
+    << "  int32_t pre_of[" << ns << "];  /* a pre: the incarnation it follows */\n"
     << "  uint8_t status[" << ns << "];  /* 0 unknown, 1 present, 2 absent */\n"
     << "  bool final[" << ns << "];      /* the value can no longer change */\n"
     << "  bool emitted[" << ns << "];\n  bool prev_present[" << ns << "];\n"
@@ -778,6 +839,8 @@ String Generator::header() {
     << "  /* Component instances: the chart's, then each run's, depth first. */\n"
     << "  " << p << "comp comp[" << std::max(comps_, 1) << "];\n"
     << "  bool active[" << inst_.size() << "];  /* per instance: its run is running */\n"
+    << "  uint8_t bank[" << inst_.size() << "];   /* per instance: its incarnation */\n"
+    << "  int64_t killed_at[" << inst_.size() << "]; /* per instance: instant it last stopped */\n"
     << "  size_t message_length;\n  char message[" << message_size() << "];\n} " << p
     << "private;\n\n";
   h << "typedef struct {\n  /* Inputs of the next instant. */\n";
@@ -851,7 +914,7 @@ String Generator::trace() {
 
 C_module Generator::run() {
   C_module out;
-  out.prefix = c_identifier(c_.top().name);
+  out.prefix = prefix_.empty() ? c_identifier(c_.top().name) : prefix_;
   p_ = out.prefix + "_";
   lay_out();
   closures();
@@ -894,8 +957,8 @@ String c_identifier(const String &name) {
   return id;
 }
 
-C_module generate_c(const Compiled_chart &chart, const String &base) {
-  Generator g(chart, base);
+C_module generate_c(const Compiled_chart &chart, const String &base, const String &prefix) {
+  Generator g(chart, base, prefix);
   return g.run();
 }
 

@@ -20,7 +20,9 @@ struct C_module {
 String c_identifier(const String &name);
 
 // The three files for chart; base is the chart file's base name, which the
-// sources include as base.h. Same chart, same bytes.
-C_module generate_c(const zsem::Compiled_chart &chart, const String &base);
+// sources include as base.h. The prefix is the chart's module name made an
+// identifier unless prefix is given. Same chart, same bytes.
+C_module generate_c(const zsem::Compiled_chart &chart, const String &base,
+                    const String &prefix = String());
 
 }  // namespace zcgen
