@@ -9,14 +9,15 @@
 #include "checks/bddpp.h"
 #include "checks/parse_exp_bdd.h"
 #include "model/znt_norm.h"
+#include "semantics/compiled_chart.h"
 
 namespace {
 
-// The conditions kept for one star, with their priorities, widened so that
-// "Default" still ranks below the largest int.
+// The conditions kept for one star, with their ranks (rank_of: the one
+// ranking of the simulator and every consumer of the compiled chart).
 struct star_conditions {
   std::vector<bdd> conditions;
-  std::vector<long long> priorities;
+  std::vector<int64_t> ranks;
 };
 
 // A cover too large to minimise in time is printed unminimised, and says so.
@@ -26,25 +27,15 @@ String sum_of_products(bddpp_manager &m, const bdd &f) {
   return text;
 }
 
-// "Default" (-1) ranks below every priority present in the star.
-void normalise_priorities(std::vector<long long> &priorities) {
-  long long max = 0;
-  for (long long p : priorities) max = std::max(max, p);
-  for (long long &p : priorities)
-    if (p == -1) p = max + 1;
-}
-
-// A transition fires only when no transition of a strictly better (smaller,
-// non-negative) priority can.
+// A transition fires only when no transition of a better rank can.
 std::vector<bdd> effective_conditions(bddpp_manager &m, const star_conditions &s) {
   std::vector<bdd> effective;
   const size_t count = s.conditions.size();
   for (size_t i = 0; i < count; ++i) {
     bdd e = s.conditions[i];
-    for (size_t j = 0; j < count; ++j) {
-      const long long pj = s.priorities[j];
-      if (j != i && pj >= 0 && pj < s.priorities[i]) e = m.Bdd_and(e, m.Bdd_not(s.conditions[j]));
-    }
+    for (size_t j = 0; j < count; ++j)
+      if (j != i && zsem::shadows(s.ranks[j], s.ranks[i]))
+        e = m.Bdd_and(e, m.Bdd_not(s.conditions[j]));
     effective.push_back(e);
   }
   return effective;
@@ -95,10 +86,9 @@ int check_star(bddpp_manager &m, const znt_tpen_etat &star,
       continue;
     }
     kept.conditions.push_back(f);
-    kept.priorities.push_back(t.ma_priorite());
+    kept.ranks.push_back(zsem::rank_of(t.ma_priorite()));
   }
   if (kept.conditions.empty()) return result;
-  normalise_priorities(kept.priorities);
   const std::vector<bdd> effective = effective_conditions(m, kept);
 
   // Where a condition is unknown, a gap cannot be told from it: only the

@@ -1,6 +1,6 @@
 /* Grammar of transition conditions. Precedence, high to low: NOT, AND, then
    OR, XOR and XNOR together; binary operators associate to the left. The
-   semantic values are positions of partial results kept by the parser. A
+   semantic values are node positions in the tree the parser builds. A
    NAME's text is the parser's last token: the states after a NAME reduce
    without reading ahead. */
 %define api.prefix {exp_bdd}
@@ -16,9 +16,7 @@
 #include "checks/parse_exp_bdd.h"
 
 namespace {
-bddpp_manager &mgr() { return *pexp_bdd_parser->mon_manager(); }
-const bdd &val(int slot) { return pexp_bdd_parser->value(slot); }
-int keep(const bdd &f) { return pexp_bdd_parser->keep(f); }
+int node(zsem::Op op, int a, int b = -1) { return pexp_bdd_parser->node(op, a, b); }
 }  // namespace
 }
 
@@ -42,22 +40,22 @@ priority_value
   ;
 
 expression
-  : expression OR term             { $$ = keep(mgr().Bdd_or(val($1), val($3))); }
-  | expression XOR term            { $$ = keep(mgr().Bdd_xor(val($1), val($3))); }
-  | expression XNOR term           { $$ = keep(mgr().Bdd_xnor(val($1), val($3))); }
+  : expression OR term             { $$ = node(zsem::Op::Or, $1, $3); }
+  | expression XOR term            { $$ = node(zsem::Op::Xor, $1, $3); }
+  | expression XNOR term           { $$ = node(zsem::Op::Xnor, $1, $3); }
   | term
   ;
 
 term
-  : term AND factor                { $$ = keep(mgr().Bdd_and(val($1), val($3))); }
+  : term AND factor                { $$ = node(zsem::Op::And, $1, $3); }
   | factor
   ;
 
 factor
   : LPAR expression RPAR           { $$ = $2; }
-  | NOT factor                     { $$ = keep(mgr().Bdd_not(val($2))); }
-  | ZERO                           { $$ = keep(mgr().Bdd_zero()); }
-  | ONE                            { $$ = keep(mgr().Bdd_one()); }
+  | NOT factor                     { $$ = node(zsem::Op::Not, $2); }
+  | ZERO                           { $$ = pexp_bdd_parser->constant(false); }
+  | ONE                            { $$ = pexp_bdd_parser->constant(true); }
   | NAME                           { if (!pexp_bdd_parser->name_factor($$)) YYABORT; }
   ;
 

@@ -1,104 +1,28 @@
-// The reaction engine: compiles a chart and its runs into a static tree of
-// instances, then computes each instant constructively (docs/semantics.md).
+// The reaction engine: reads the compiled chart (semantics/) and computes
+// each instant constructively (docs/semantics.md). The compiled chart gives
+// the static instance tree; this file keeps what changes: current stars,
+// phases, signal statuses and values, variables.
 #include "simulate/simulator.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
 
-#include "chartfile/parse_znt.h"
-#include "simulate/sim_expr.h"
+#include "semantics/compiled_chart.h"
 
 namespace zsim {
 
 namespace {
 
+using zsem::Statement;
+using zsem::Expr;
+using zsem::Node;
+using zsem::Op;
+
 String quoted(const String &s) { return "\"" + s + "\""; }
-
-String trimmed(const String &s) {
-  size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-  return s.substr(b, e - b);
-}
-
-bool bool_type(const String &type) { return type == "bool" || type == "boolean"; }
-bool pure_type(const String &type) { return type.empty() || type == "pure"; }
 
 String value_text(int64_t v, bool is_bool) {
   if (is_bool) return v ? "true" : "false";
   return std::to_string(v);
 }
-
-enum Slot_kind { input_slot, output_slot, local_slot, pre_slot };
-
-struct Slot {
-  String name;
-  Slot_kind kind = input_slot;
-  bool valued = false;
-  bool is_bool = false;
-  int pre_of = -1;  // pre: slot of the signal it follows
-  int64_t initial = 0;
-};
-
-struct Trans {
-  int id = 0;
-  int source = -1;
-  int target = -1;
-  int kind = 0;
-  int rank = 0;  // priority order: smaller first, default last
-  String text;   // the condition as written
-  Expr cond;
-  std::vector<Stmt> actions;
-};
-
-struct Star {
-  String name;
-  bool final = false;
-  std::vector<Stmt> actions;
-  int run = -1;  // index into Module::runs
-  String renaming;
-  std::vector<int> strong, suspend, weak, normal;  // transitions by rank
-  std::vector<int> all;                            // every outgoing one, by rank
-};
-
-}  // namespace
-
-// Reads an integer or true/false; false when the text is neither.
-bool read_value(const String &text, bool is_bool, int64_t &v) {
-  if (text == "true" || text == "false") {
-    v = text == "true";
-    return is_bool;
-  }
-  if (is_bool || text.empty()) return false;
-  size_t i = text[0] == '-' ? 1 : 0;
-  if (i == text.size()) return false;
-  uint64_t u = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    u = u * 10 + static_cast<uint64_t>(text[i] - '0');
-    if (u > static_cast<uint64_t>(INT64_MAX)) return false;
-  }
-  v = text[0] == '-' ? -static_cast<int64_t>(u) : static_cast<int64_t>(u);
-  return true;
-}
-
-// One chart file, compiled.
-struct Module {
-  String path;
-  String name;
-  std::vector<Slot> slots;
-  std::vector<String> var_names;
-  std::vector<bool> var_bool;
-  std::vector<int> inputs, outputs;  // slots in declaration order
-  std::vector<Star> stars;
-  std::vector<Trans> trans;
-  std::vector<std::vector<int>> comp_init;  // initial transitions per component
-  std::vector<const Module *> runs;         // per run declaration, null when unused
-  std::vector<String> run_names;
-};
-
-namespace {
 
 enum Phase {
   ph_init, ph_strong, ph_suspend, ph_todo, ph_body_child, ph_weak, ph_normal, ph_after_trans,
@@ -109,7 +33,7 @@ struct Comp {
   int star = -1;
   Phase phase = ph_done;
   Phase after = ph_done;  // phase once the statements to do are done
-  std::vector<const Stmt *> todo;
+  std::vector<const Statement *> todo;
   size_t pc = 0;
   int taken = -1;  // transition taken in this instant
 };
@@ -127,55 +51,73 @@ struct Var_use {
   bool written = false;
 };
 
+// One incarnation of a signal in the current instant. A run's locals and
+// pres have two incarnations (banks): a run left and entered again in one
+// instant reacts for the last time with one and starts with the other.
 struct Signal {
-  String name;
-  bool valued = false;
-  bool is_bool = false;
-  int pre_of = -1;  // global signal followed by this pre
-  bool input = false;
-  int64_t initial = 0;
-  // per instant
   int status = 0;  // 0 unknown, 1 present, 2 absent
   bool final_value = false;
   bool emitted = false;
   int64_t value = 0;
   bool prev_present = false;
   int64_t prev_value = 0;
+  int pre_of = -1;  // pre: the incarnation it follows
 };
 
 }  // namespace
 
 struct Instance {
-  const Module *m = nullptr;
+  const zsem::Instance *ci = nullptr;
+  const zsem::Module *m = nullptr;
+  int index = 0;
+  int subtree_end = 0;  // instances index..subtree_end-1 are this one and below
   Instance *parent = nullptr;
-  String where;  // "" for the chart, " in run M of star S" below
-  std::vector<int> sig;  // slot -> global signal
+  std::vector<int> sig;  // slot -> incarnation
+  int bank = 0;
+  int killed_at = -1;  // the instant it was last killed
   std::vector<Value> vars;
   std::vector<Var_use> var_use;
-  std::vector<std::unique_ptr<Instance>> child;  // per star
+  std::vector<Instance *> child;  // per star
   std::vector<Comp> comps;
   bool active = false;
-  std::vector<std::vector<int>> entry_emits;  // per star: what entering it can emit
-  std::vector<std::vector<int>> trans_emits;  // per transition: what taking it can emit
-  std::vector<int> start_emits;               // what starting this instance can emit
+  // What a behaviour can emit, as compiled global signals.
+  std::vector<std::vector<int>> entry_emits;  // per star: entering it
+  std::vector<std::vector<int>> trans_emits;  // per transition: taking it
+  std::vector<int> start_emits;               // starting this instance
 };
 
 struct Engine {
-  std::vector<std::unique_ptr<Module>> modules;
-  std::unique_ptr<Instance> top;
-  std::vector<Signal> sigs;
+  std::unique_ptr<const zsem::Compiled_chart> cc;
+  std::vector<std::unique_ptr<Instance>> insts;  // by compiled instance index
+  Instance *top = nullptr;
+  std::vector<Signal> sigs;  // bank 0 then bank 1, each as compiled signals
   int instant = 0;
   bool stopped = false;
   String error;
   Reaction *reaction = nullptr;
 
+  int signal_count() const { return static_cast<int>(cc->signals.size()); }
+
   // ---- loading -----------------------------------------------------------
 
-  const Module *compile(const znt_tpen_fichier &doc, const String &path, const String &dir,
-                        std::vector<String> &stack, String &err);
-  bool build(Instance &in, const Module *m, Instance *parent, const String &where,
-             const std::vector<int> &interface, String &err);
+  void build();
   void closures(Instance &in);
+
+  // ---- incarnations ------------------------------------------------------
+
+  // The incarnation of compiled signal g as the running instances see it.
+  int current(int g) const { return g + signal_count() * insts[cc->signals[g].instance]->bank; }
+  // The bank an instance will use when it starts later in this instant.
+  int next_bank(const Instance &in) const {
+    return in.active || in.killed_at == instant ? 1 - in.bank : in.bank;
+  }
+  // The incarnation of g emitted by a start of `root` still to come.
+  int future(int g, const Instance *root) const {
+    const Instance &owner = *insts[cc->signals[g].instance];
+    if (!root || owner.index < root->index || owner.index >= root->subtree_end) return current(g);
+    return g + signal_count() * next_bank(owner);
+  }
+  void map_signals(Instance &in);
 
   // ---- reacting ----------------------------------------------------------
 
@@ -186,23 +128,35 @@ struct Engine {
   bool step_comp(Instance &in, Comp &c, int ci);
   bool done(const Instance &in) const;
   bool terminated(const Instance &in) const;
+  bool comp_terminated(const Instance &in, const Comp &c) const;
   Value eval(Instance &in, const Expr &e, int node, const Comp *who, bool track);
+  bool known_true(Instance &in, int t);
+  bool known_false(Instance &in, int t);
+  bool enabled_nt(Instance &in, int t);
+  bool dead(Instance &in, const Comp &c, int t);
+  bool can_end(Instance &in);
+  bool comp_can_end(Instance &in, const Comp &c, int ci);
+  bool may_end_by(Instance &in, const Comp &c, const std::vector<int> &group);
   int test_group(Instance &in, Comp &c, const std::vector<int> &group, int &chosen);
-  int shadowed(Instance &in, Comp &c, int star, int kind, int rank);
-  int exec(Instance &in, Comp &c, const Stmt &s);
+  int shadowed(Instance &in, Comp &c, int star, int kind, int64_t rank);
+  int exec(Instance &in, Comp &c, const Statement &s);
   void take(Instance &in, Comp &c, int t);
   void potential(Instance &in, std::vector<char> &marks);
   void potential_comp(Instance &in, Comp &c, int ci, std::vector<char> &marks);
-  void add_group(Instance &in, const std::vector<int> &group, std::vector<char> &marks);
-  void add_stmt(Instance &in, const Stmt &s, std::vector<char> &marks);
+  void add_group(Instance &in, const Comp &c, const std::vector<int> &group,
+                 std::vector<char> &marks);
+  void add_emits(const std::vector<int> &emits, const Instance *root, std::vector<char> &marks);
   bool settle();
   String waiting(Instance &in);
   String states(const Instance &in) const;
 
+  const String &where(const Instance &in) const { return in.ci->where; }
   String trans_name(const Instance &in, int t) const;
-  String star_name(const Instance &in, int s) const { return "star " + in.m->stars[s].name + in.where; }
-  void fail(const String &message) {
-    if (error.empty()) error = message;
+  String star_name(const Instance &in, int s) const {
+    return "star " + in.m->stars[s].name + where(in);
+  }
+  String signal_name(int incarnation) const {
+    return cc->signals[incarnation % signal_count()].name;
   }
 };
 
@@ -210,305 +164,48 @@ struct Engine {
 // Loading
 
 String Engine::trans_name(const Instance &in, int t) const {
-  const Trans &tr = in.m->trans[t];
+  const zsem::Transition &tr = in.m->transitions[t];
   String from = tr.source < 0 ? String("initial") : in.m->stars[tr.source].name;
   String to = tr.target < 0 ? String("final") : in.m->stars[tr.target].name;
-  return "transition " + std::to_string(t) + " (" + from + " -> " + to + ")" + in.where;
+  return "transition " + std::to_string(t) + " (" + from + " -> " + to + ")" + where(in);
 }
 
-const Module *Engine::compile(const znt_tpen_fichier &doc, const String &path, const String &dir,
-                              std::vector<String> &stack, String &err) {
-  if (doc.mon_modele() < 0) {
-    err = "chart " + quoted(path) + " has no model kind";
-    return nullptr;
+void Engine::build() {
+  const int n = signal_count();
+  sigs.assign(2 * static_cast<size_t>(n), Signal());
+  for (size_t i = 0; i < cc->instances.size(); ++i) {
+    auto in = std::make_unique<Instance>();
+    in->ci = &cc->instances[i];
+    in->m = &cc->module_of(*in->ci);
+    in->index = static_cast<int>(i);
+    in->vars.assign(in->m->variables.size(), Value());
+    in->var_use.assign(in->m->variables.size(), Var_use());
+    in->comps.assign(in->m->components.size(), Comp());
+    insts.push_back(std::move(in));
   }
-  auto mod = std::make_unique<Module>();
-  Module &m = *mod;
-  m.path = path;
-  m.name = doc.mon_nom_module();
-  std::map<String, int> signals, variables;
-  std::map<String, Symbol> constants;
-
-  auto add_signal = [&](const znt_declaration_variables &d, Slot_kind kind) {
-    if (signals.count(d.nom())) return;  // declared twice: one signal
-    Slot s;
-    s.name = d.nom();
-    s.kind = kind;
-    // bool and boolean signals are pure: their presence is the boolean.
-    s.valued = !pure_type(d.typev()) && !bool_type(d.typev());
-    signals[s.name] = static_cast<int>(m.slots.size());
-    if (kind == input_slot) m.inputs.push_back(static_cast<int>(m.slots.size()));
-    if (kind == output_slot) m.outputs.push_back(static_cast<int>(m.slots.size()));
-    m.slots.push_back(s);
-  };
-  for (int i = 0; i < doc.nbr_inputs(); ++i) add_signal(doc.ma_table_inputs()[i], input_slot);
-  for (int i = 0; i < doc.nbr_outputs(); ++i) add_signal(doc.ma_table_outputs()[i], output_slot);
-  for (int i = 0; i < doc.nbr_locals(); ++i) add_signal(doc.ma_table_locals()[i], local_slot);
-  for (int i = 0; i < doc.nbr_constants(); ++i) {
-    const znt_declaration_constants &c = doc.ma_table_constants()[i];
-    Symbol s;
-    s.kind = Symbol::constant;
-    s.is_bool = bool_type(c.typev());
-    s.has_value = read_value(trimmed(c.value(0)), s.is_bool, s.value);
-    constants[c.name()] = s;
+  for (size_t i = insts.size(); i-- > 0;) {
+    Instance &in = *insts[i];
+    in.subtree_end = in.index + 1;
+    in.parent = in.ci->parent >= 0 ? insts[in.ci->parent].get() : nullptr;
+    for (int c : in.ci->child) {
+      in.child.push_back(c >= 0 ? insts[c].get() : nullptr);
+      if (c >= 0) in.subtree_end = std::max(in.subtree_end, insts[c]->subtree_end);
+    }
   }
-  for (int i = 0; i < doc.nbr_pres(); ++i) {
-    const znt_declaration_pres &p = doc.ma_table_pres()[i];
-    auto actual = signals.find(p.actualname());
-    if (actual == signals.end()) {
-      err = "pre " + quoted(p.prename()) + ": no signal " + quoted(p.actualname());
-      return nullptr;
-    }
-    Slot s = m.slots[actual->second];
-    s.name = p.prename();
-    s.kind = pre_slot;
-    s.pre_of = actual->second;
-    if (p.initialname() != "---") {
-      auto c = constants.find(p.initialname());
-      if (c == constants.end() || !c->second.has_value) {
-        err = "pre " + quoted(p.prename()) + ": no value for constant " + quoted(p.initialname());
-        return nullptr;
-      }
-      s.initial = c->second.value;
-    }
-    if (signals.count(s.name)) continue;
-    signals[s.name] = static_cast<int>(m.slots.size());
-    m.slots.push_back(s);
-  }
-  for (int i = 0; i < doc.nbr_variables(); ++i) {
-    const znt_declaration_variables &v = doc.ma_table_variables()[i];
-    if (variables.count(v.nom())) continue;
-    variables[v.nom()] = static_cast<int>(m.var_names.size());
-    m.var_names.push_back(v.nom());
-    m.var_bool.push_back(bool_type(v.typev()));
-  }
-  const Lookup lookup = [&](const String &name) {
-    Symbol s;
-    auto sg = signals.find(name);
-    if (sg != signals.end()) {
-      s.kind = Symbol::signal;
-      s.slot = sg->second;
-      s.valued = m.slots[sg->second].valued;
-      s.is_bool = m.slots[sg->second].is_bool;
-      return s;
-    }
-    auto v = variables.find(name);
-    if (v != variables.end()) {
-      s.kind = Symbol::variable;
-      s.slot = v->second;
-      s.is_bool = m.var_bool[v->second];
-      return s;
-    }
-    auto c = constants.find(name);
-    if (c != constants.end()) return c->second;
-    return s;
-  };
-  const String where = stack.size() > 1 ? " in run " + quoted(path) : String();
-  auto compile_actions = [&](const list_int &ids, const String &element,
-                             std::vector<Stmt> &out) {
-    for (int a : ids) {
-      if (a < 0 || a >= doc.nbr_actions()) continue;
-      const String &text = doc.ma_table_actions()[a];
-      String why;
-      if (!compile_action(text, lookup, out, why)) {
-        err = element + where + ": cannot evaluate action " + quoted(text) + ": " + why;
-        return false;
-      }
-    }
-    for (const Stmt &s : out)
-      if (s.kind == Stmt::emit && m.slots[s.slot].kind != output_slot &&
-          m.slots[s.slot].kind != local_slot) {
-        err = element + where + ": cannot emit " + quoted(m.slots[s.slot].name) +
-              ", which is not an output or a local";
-        return false;
-      }
-    return true;
-  };
-
-  // Runs: each used run's chart file, compiled once.
-  m.runs.assign(doc.nbr_progs_externes(), nullptr);
-  for (int r = 0; r < doc.nbr_progs_externes(); ++r)
-    m.run_names.push_back(doc.ma_table_progs_externes()[r].nom_module());
-
-  const znt_tpen_etat *states = doc.ma_table_etats();
-  m.stars.resize(doc.nbr_etats());
-  for (int s = 0; s < doc.nbr_etats(); ++s) {
-    Star &st = m.stars[s];
-    st.name = states[s].un_nom();
-    st.final = states[s].mon_type() == 2;
-    st.run = states[s].mon_ident_run();
-    st.renaming = states[s].mes_renomages_param_run();
-    if (!compile_actions(states[s].mes_actions(), "star " + st.name, st.actions)) return nullptr;
-    if (st.run < 0 || st.run >= doc.nbr_progs_externes()) {
-      st.run = -1;
-      continue;
-    }
-    if (m.runs[st.run]) continue;
-    const znt_declaration_progs &run = doc.ma_table_progs_externes()[st.run];
-    // Where the run check finds it.
-    const String declared = run.chemin() + "/" + run.nom_fichier() + ".znt";
-    const String file = find_run_chart(declared, dir);
-    if (file.empty()) {
-      err = "star " + st.name + where + ": cannot read run " + quoted(run.nom_module()) +
-            " from " + quoted(declared);
-      return nullptr;
-    }
-    if (std::find(stack.begin(), stack.end(), file) != stack.end()) {
-      err = "star " + st.name + where + ": run " + quoted(run.nom_module()) +
-            " contains itself";
-      return nullptr;
-    }
-    load_result lr;
-    std::unique_ptr<znt_tpen_fichier> sub = parse(file, &lr);
-    if (!sub) {
-      err = "star " + st.name + where + ": cannot load run " + quoted(run.nom_module()) +
-            " from " + quoted(file);
-      return nullptr;
-    }
-    const String sub_dir = directory_of(file);
-    stack.push_back(file);
-    const Module *sm = compile(*sub, file, sub_dir, stack, err);
-    stack.pop_back();
-    if (!sm) return nullptr;
-    m.runs[st.run] = sm;
-  }
-
-  const znt_tpen_transition *trans = doc.ma_table_transitions();
-  m.trans.resize(doc.nbr_transitions());
-  for (int t = 0; t < doc.nbr_transitions(); ++t) {
-    Trans &tr = m.trans[t];
-    tr.id = t;
-    tr.source = trans[t].mon_ident_etat_amont();
-    tr.target = trans[t].mon_ident_etat_aval();
-    tr.kind = trans[t].mon_type_trans();
-    const int p = trans[t].ma_priorite();
-    tr.rank = p < 0 ? 1000 : p;
-    Instance probe;
-    probe.m = &m;
-    probe.where = where;
-    String why;
-    const String text = trans[t].ma_receptivite();
-    tr.text = text;
-    if (!compile_condition(text, lookup, tr.cond, why)) {
-      err = trans_name(probe, t) + ": cannot evaluate condition " + quoted(text) + ": " + why;
-      return nullptr;
-    }
-    if (tr.kind < 0 || tr.kind > 3) {
-      err = trans_name(probe, t) + ": unknown transition kind " + std::to_string(tr.kind);
-      return nullptr;
-    }
-    if (!compile_actions(trans[t].mes_actions(), trans_name(probe, t), tr.actions))
-      return nullptr;
-    if (tr.source < 0) continue;
-    Star &src = m.stars[tr.source];
-    src.all.push_back(t);
-    std::vector<int> &group = tr.kind == 1   ? src.strong
-                              : tr.kind == 2 ? src.suspend
-                              : tr.kind == 0 ? src.weak
-                                             : src.normal;
-    group.push_back(t);
-  }
-  auto by_rank = [&](int a, int b) { return m.trans[a].rank < m.trans[b].rank; };
-  for (Star &st : m.stars) {
-    std::stable_sort(st.strong.begin(), st.strong.end(), by_rank);
-    std::stable_sort(st.suspend.begin(), st.suspend.end(), by_rank);
-    std::stable_sort(st.weak.begin(), st.weak.end(), by_rank);
-    std::stable_sort(st.normal.begin(), st.normal.end(), by_rank);
-    std::stable_sort(st.all.begin(), st.all.end(), by_rank);
-  }
-
-  // Components: the document's list (kinds 1 to 3), the whole chart for kind 0.
-  std::vector<std::vector<int>> comps;
-  if (doc.mon_modele() == 0) {
-    comps.emplace_back();
-    for (int s = 0; s < doc.nbr_etats(); ++s) comps.back().push_back(s);
-  } else {
-    for (const list_int &c : doc.mes_composantes()) comps.emplace_back(c.begin(), c.end());
-  }
-  std::vector<int> comp_of(doc.nbr_etats(), -1);
-  for (size_t c = 0; c < comps.size(); ++c)
-    for (int s : comps[c])
-      if (s >= 0 && s < doc.nbr_etats()) comp_of[s] = static_cast<int>(c);
-  m.comp_init.assign(comps.size(), {});
-  for (const Trans &tr : m.trans)
-    if (tr.source < 0 && tr.kind != 2 && tr.target >= 0 && comp_of[tr.target] >= 0)
-      m.comp_init[comp_of[tr.target]].push_back(tr.id);
-  for (size_t c = 0; c < comps.size(); ++c) {
-    if (m.comp_init[c].empty()) {
-      err = "component " + std::to_string(c) + " (star " + m.stars[comps[c].front()].name + ")" +
-            where + ": no initial transition";
-      return nullptr;
-    }
-    std::stable_sort(m.comp_init[c].begin(), m.comp_init[c].end(), by_rank);
-  }
-  modules.push_back(std::move(mod));
-  return modules.back().get();
+  top = insts[0].get();
+  map_signals(*top);
+  closures(*top);
 }
 
-bool Engine::build(Instance &in, const Module *m, Instance *parent, const String &where,
-                   const std::vector<int> &interface, String &err) {
-  in.m = m;
-  in.parent = parent;
-  in.where = where;
-  in.sig = interface;
-  in.sig.resize(m->slots.size(), -1);
-  for (size_t s = 0; s < m->slots.size(); ++s) {
-    const Slot &slot = m->slots[s];
-    if (slot.kind == pre_slot) continue;
-    if (parent && (slot.kind == input_slot || slot.kind == output_slot)) continue;
-    Signal g;
-    g.name = slot.name + where;
-    g.valued = slot.valued;
-    g.is_bool = slot.is_bool;
-    g.input = !parent && slot.kind == input_slot;
-    in.sig[s] = static_cast<int>(sigs.size());
-    sigs.push_back(g);
-  }
-  for (size_t s = 0; s < m->slots.size(); ++s) {
-    const Slot &slot = m->slots[s];
-    if (slot.kind != pre_slot) continue;
-    Signal g;
-    g.name = slot.name + where;
-    g.valued = slot.valued;
-    g.is_bool = slot.is_bool;
-    g.initial = slot.initial;
-    g.value = slot.initial;
-    in.sig[s] = static_cast<int>(sigs.size());
-    sigs.push_back(g);
-  }
-  in.vars.assign(m->var_names.size(), Value());
-  in.var_use.assign(m->var_names.size(), Var_use());
-  in.comps.assign(m->comp_init.size(), Comp());
-  in.child.resize(m->stars.size());
-  for (size_t s = 0; s < m->stars.size(); ++s) {
-    const Star &st = m->stars[s];
-    if (st.run < 0) continue;
-    const Module *sm = m->runs[st.run];
-    auto child = std::make_unique<Instance>();
-    const String child_where = " in run " + m->run_names[st.run] + " of star " + st.name + where;
-    std::vector<int> interface(sm->slots.size(), -1);
-    // Interface: each input and output named by the renaming in this chart.
-    for (size_t f = 0; f < sm->slots.size(); ++f) {
-      const Slot &formal = sm->slots[f];
-      if (formal.kind != input_slot && formal.kind != output_slot) continue;
-      znt_run_instance ri(st.run, st.renaming);
-      const String actual = trimmed(ri.renaming_signal(formal.name));
-      int found = -1;
-      for (size_t a = 0; a < m->slots.size(); ++a)
-        if (m->slots[a].name == actual && m->slots[a].kind != pre_slot) found = static_cast<int>(a);
-      if (found < 0) {
-        err = "star " + st.name + where + ": run signal " + quoted(formal.name) +
-              " has no signal " + quoted(actual) + " in the chart";
-        return false;
-      }
-      interface[f] = in.sig[found];
-    }
-    if (!build(*child, sm, &in, child_where, interface, err)) return false;
-    in.child[s] = std::move(child);
-  }
-  for (size_t s = 0; s < m->slots.size(); ++s)
-    if (m->slots[s].kind == pre_slot) sigs[in.sig[s]].pre_of = in.sig[m->slots[s].pre_of];
-  return true;
+// The instance's slots to incarnations: its locals and pres in its bank,
+// its inputs and outputs its parent's.
+void Engine::map_signals(Instance &in) {
+  const std::vector<int> &of = in.ci->signal_of;
+  in.sig.resize(of.size());
+  for (size_t s = 0; s < of.size(); ++s) in.sig[s] = current(of[s]);
+  for (size_t s = 0; s < of.size(); ++s)
+    if (in.m->signals[s].kind == zsem::Signal_kind::pre)
+      sigs[in.sig[s]].pre_of = in.sig[in.m->signals[s].pre_of];
 }
 
 namespace {
@@ -519,17 +216,17 @@ void add_unique(std::vector<int> &to, const std::vector<int> &from) {
   to.erase(std::unique(to.begin(), to.end()), to.end());
 }
 
-void emits_of(const Instance &in, const std::vector<Stmt> &stmts, std::vector<int> &to) {
-  for (const Stmt &s : stmts)
-    if (s.kind == Stmt::emit) to.push_back(in.sig[s.slot]);
+void emits_of(const Instance &in, const std::vector<Statement> &stmts, std::vector<int> &to) {
+  for (const Statement &s : stmts)
+    if (s.kind == Statement::emit) to.push_back(in.ci->signal_of[s.slot]);
 }
 
 }  // namespace
 
 void Engine::closures(Instance &in) {
-  for (auto &c : in.child)
+  for (Instance *c : in.child)
     if (c) closures(*c);
-  const Module &m = *in.m;
+  const zsem::Module &m = *in.m;
   in.entry_emits.assign(m.stars.size(), {});
   for (size_t s = 0; s < m.stars.size(); ++s) {
     std::vector<int> e;
@@ -537,56 +234,76 @@ void Engine::closures(Instance &in) {
     if (in.child[s]) e.insert(e.end(), in.child[s]->start_emits.begin(), in.child[s]->start_emits.end());
     add_unique(in.entry_emits[s], e);
   }
-  in.trans_emits.assign(m.trans.size(), {});
-  for (size_t t = 0; t < m.trans.size(); ++t) {
+  in.trans_emits.assign(m.transitions.size(), {});
+  for (size_t t = 0; t < m.transitions.size(); ++t) {
     std::vector<int> e;
-    emits_of(in, m.trans[t].actions, e);
-    if (m.trans[t].target >= 0 && m.trans[t].kind != 2)
-      e.insert(e.end(), in.entry_emits[m.trans[t].target].begin(),
-               in.entry_emits[m.trans[t].target].end());
+    emits_of(in, m.transitions[t].actions, e);
+    const int target = m.transitions[t].target;
+    if (target >= 0 && m.transitions[t].kind != zsem::suspension)
+      e.insert(e.end(), in.entry_emits[target].begin(), in.entry_emits[target].end());
     add_unique(in.trans_emits[t], e);
   }
   in.start_emits.clear();
-  for (const auto &init : m.comp_init)
-    for (int t : init) add_unique(in.start_emits, in.trans_emits[t]);
+  for (const zsem::Component &comp : m.components)
+    for (int t : comp.initial) add_unique(in.start_emits, in.trans_emits[t]);
 }
 
 // ---------------------------------------------------------------------------
 // Reacting
 
+// A run starts fresh: a new incarnation of its locals when the old one
+// reacted in this instant, locals absent with their values back to 0, pres
+// absent with their initial values, variables at 0 (false).
 void Engine::start(Instance &in) {
+  if (in.killed_at == instant && in.parent) in.bank = 1 - in.bank;
   in.active = true;
+  if (in.parent) {
+    map_signals(in);
+    for (size_t s = 0; s < in.sig.size(); ++s) {
+      const zsem::Signal &slot = in.m->signals[s];
+      if (slot.kind != zsem::Signal_kind::local && slot.kind != zsem::Signal_kind::pre) continue;
+      Signal &g = sigs[in.sig[s]];
+      g = Signal{0, false, false, 0, false, 0, g.pre_of};
+      if (slot.kind == zsem::Signal_kind::pre) {
+        g.status = 2;
+        g.final_value = true;
+        g.value = slot.initial;
+      }
+    }
+  }
   for (size_t v = 0; v < in.vars.size(); ++v) {
     in.vars[v] = Value();
     in.vars[v].state = 1;
-    in.vars[v].is_bool = in.m->var_bool[v];
+    in.vars[v].is_bool = in.m->variables[v].is_bool;
     in.var_use[v] = Var_use();
   }
   for (Comp &c : in.comps) {
     c = Comp();
     c.phase = ph_init;
   }
-  for (auto &ch : in.child)
+  for (Instance *ch : in.child)
     if (ch && ch->active) kill(*ch);
 }
 
 void Engine::kill(Instance &in) {
   in.active = false;
-  for (auto &ch : in.child)
+  in.killed_at = instant;
+  for (Instance *ch : in.child)
     if (ch && ch->active) kill(*ch);
 }
 
+// A terminated component does nothing more.
 void Engine::prepare(Instance &in) {
   for (Comp &c : in.comps) {
     c.taken = -1;
     c.todo.clear();
     c.pc = 0;
-    if (c.star < 0) {
+    if (comp_terminated(in, c)) {
       c.phase = ph_done;
       continue;
     }
     c.phase = ph_strong;
-    auto &ch = in.child[c.star];
+    Instance *ch = in.child[c.star];
     if (ch && ch->active) prepare(*ch);
   }
 }
@@ -597,9 +314,13 @@ bool Engine::done(const Instance &in) const {
   return true;
 }
 
+bool Engine::comp_terminated(const Instance &in, const Comp &c) const {
+  return c.star < 0 || in.m->stars[c.star].final;
+}
+
 bool Engine::terminated(const Instance &in) const {
   for (const Comp &c : in.comps)
-    if (c.star >= 0 && !in.m->stars[c.star].final) return false;
+    if (!comp_terminated(in, c)) return false;
   return true;
 }
 
@@ -637,7 +358,7 @@ Value Engine::eval(Instance &in, const Expr &e, int node, const Comp *who, bool 
     }
     case Op::SigVal: {
       const Signal &g = sigs[in.sig[n.slot]];
-      r.is_bool = g.is_bool;
+      r.is_bool = in.m->signals[n.slot].is_bool;
       r.v = g.value;
       r.state = g.status == 2 || (g.status == 1 && g.final_value) ? 1 : 0;
       return r;
@@ -648,7 +369,7 @@ Value Engine::eval(Instance &in, const Expr &e, int node, const Comp *who, bool 
         if (u.instant != instant) u = Var_use{instant, who, false, false};
         if (u.first != who) u.shared = true;
         if (u.shared && u.written)
-          return err("variable " + quoted(in.m->var_names[n.slot]) +
+          return err("variable " + quoted(in.m->variables[n.slot].name) +
                      " is used by concurrent components in one instant");
       }
       return in.vars[n.slot];
@@ -729,23 +450,105 @@ Value Engine::eval(Instance &in, const Expr &e, int node, const Comp *who, bool 
   return r;
 }
 
+bool Engine::known_true(Instance &in, int t) {
+  const zsem::Transition &tr = in.m->transitions[t];
+  const Value v = eval(in, tr.condition.tree, tr.condition.tree.root, nullptr, false);
+  return v.state == 1 && v.is_bool && v.v;
+}
+
+bool Engine::known_false(Instance &in, int t) {
+  const zsem::Transition &tr = in.m->transitions[t];
+  const Value v = eval(in, tr.condition.tree, tr.condition.tree.root, nullptr, false);
+  return v.state == 1 && v.is_bool && !v.v;
+}
+
+// A normal termination transition is enabled only once its star's run has
+// terminated; before that it shadows nothing.
+bool Engine::enabled_nt(Instance &in, int t) {
+  const zsem::Transition &tr = in.m->transitions[t];
+  const Instance *ch = tr.source >= 0 ? in.child[tr.source] : nullptr;
+  return ch && terminated(*ch);
+}
+
+// A test is dead when a transition of a better rank of the same star (or of
+// the same component's start) is known to be enabled: that one, or a better
+// one still, is taken.
+bool Engine::dead(Instance &in, const Comp &c, int t) {
+  const zsem::Transition &tr = in.m->transitions[t];
+  const std::vector<int> &all = tr.source >= 0
+                                    ? in.m->stars[tr.source].outgoing
+                                    : in.m->components[static_cast<size_t>(&c - in.comps.data())].initial;
+  for (int o : all) {
+    const zsem::Transition &other = in.m->transitions[o];
+    if (!zsem::shadows(other.rank, tr.rank)) break;
+    if (other.kind == zsem::normal_termination && !enabled_nt(in, o)) continue;
+    if (known_true(in, o)) return true;
+  }
+  return false;
+}
+
+// Whether the transitions of group may still end the component in this
+// instant (a target that is final, or none).
+bool Engine::may_end_by(Instance &in, const Comp &c, const std::vector<int> &group) {
+  for (int t : group) {
+    const zsem::Transition &tr = in.m->transitions[t];
+    if (tr.target >= 0 && !in.m->stars[tr.target].final) continue;
+    if (!known_false(in, t) && !dead(in, c, t)) return true;
+  }
+  return false;
+}
+
+bool Engine::comp_can_end(Instance &in, const Comp &c, int ci) {
+  switch (c.phase) {
+    case ph_done:
+      return comp_terminated(in, c);
+    case ph_init:
+      return may_end_by(in, c, in.m->components[ci].initial);
+    case ph_after_trans:
+      return in.m->transitions[c.taken].target < 0 ||
+             in.m->stars[in.m->transitions[c.taken].target].final;
+    case ph_todo:
+      if (c.after == ph_after_trans) {
+        const int target = in.m->transitions[c.taken].target;
+        return target < 0 || in.m->stars[target].final;
+      }
+      if (c.after == ph_start_child) return comp_terminated(in, c);
+      break;
+    case ph_start_child:
+    case ph_enter_child:
+      return comp_terminated(in, c);
+    default:
+      break;
+  }
+  const zsem::Star &st = in.m->stars[c.star];
+  return may_end_by(in, c, st.strong) || may_end_by(in, c, st.weak) ||
+         may_end_by(in, c, st.normal_termination);
+}
+
+bool Engine::can_end(Instance &in) {
+  for (size_t i = 0; i < in.comps.size(); ++i)
+    if (!comp_can_end(in, in.comps[i], static_cast<int>(i))) return false;
+  return true;
+}
+
 // 0 waits, 1 none enabled, 2 chosen, 3 error.
 int Engine::test_group(Instance &in, Comp &c, const std::vector<int> &group, int &chosen) {
   size_t i = 0;
   while (i < group.size()) {
-    const int rank = in.m->trans[group[i]].rank;
+    const int64_t rank = in.m->transitions[group[i]].rank;
     int first = -1, second = -1;
     bool unknown = false;
-    for (; i < group.size() && in.m->trans[group[i]].rank == rank; ++i) {
-      const Trans &t = in.m->trans[group[i]];
-      Value v = eval(in, t.cond, t.cond.root, &c, true);
+    for (; i < group.size() && in.m->transitions[group[i]].rank == rank; ++i) {
+      const zsem::Transition &t = in.m->transitions[group[i]];
+      Value v = eval(in, t.condition.tree, t.condition.tree.root, &c, true);
       if (v.state == 2) {
-        error = trans_name(in, group[i]) + ": cannot evaluate condition " + quoted(t.text) +
-                ": " + error;
+        error = trans_name(in, group[i]) + ": cannot evaluate condition " +
+                quoted(t.condition.text) + ": " + error;
         return 3;
       }
       if (v.state == 1 && !v.is_bool) {
-        error = trans_name(in, group[i]) + ": condition " + quoted(t.text) + " is not a boolean";
+        error = trans_name(in, group[i]) + ": condition " + quoted(t.condition.text) +
+                " is not a boolean";
         return 3;
       }
       if (v.state == 0) unknown = true;
@@ -754,15 +557,15 @@ int Engine::test_group(Instance &in, Comp &c, const std::vector<int> &group, int
     if (unknown) return 0;
     if (first < 0) continue;
     // Priorities are the star's, whatever the kind: a transition of another
-    // kind with a higher priority whose condition holds shadows this level.
-    const Trans &t = in.m->trans[first];
+    // kind with a better rank whose condition holds shadows this level.
+    const zsem::Transition &t = in.m->transitions[first];
     if (t.source >= 0) {
       const int s = shadowed(in, c, t.source, t.kind, rank);
       if (s != 1) return s == 2 ? 1 : s;
     }
     if (second >= 0) {
-      String where = t.source >= 0 ? star_name(in, t.source) : "component" + in.where;
-      error = "non-determinism in " + where + ": " + trans_name(in, first) + " and " +
+      String place = t.source >= 0 ? star_name(in, t.source) : "component" + where(in);
+      error = "non-determinism in " + place + ": " + trans_name(in, first) + " and " +
               trans_name(in, second) + " are both enabled";
       return 3;
     }
@@ -773,16 +576,19 @@ int Engine::test_group(Instance &in, Comp &c, const std::vector<int> &group, int
 }
 
 // Whether a transition of star, of another kind than kind and of a better
-// rank, has a condition that holds: 0 waits, 1 no, 2 yes, 3 error.
-int Engine::shadowed(Instance &in, Comp &c, int star, int kind, int rank) {
+// rank, is enabled: 0 waits, 1 no, 2 yes, 3 error. A normal termination
+// transition counts only once the star's run has terminated.
+int Engine::shadowed(Instance &in, Comp &c, int star, int kind, int64_t rank) {
   bool unknown = false;
-  for (int o : in.m->stars[star].all) {
-    const Trans &t = in.m->trans[o];
-    if (t.rank >= rank) break;
+  for (int o : in.m->stars[star].outgoing) {
+    const zsem::Transition &t = in.m->transitions[o];
+    if (!zsem::shadows(t.rank, rank)) break;
     if (t.kind == kind) continue;
-    Value v = eval(in, t.cond, t.cond.root, &c, true);
+    if (t.kind == zsem::normal_termination && !enabled_nt(in, o)) continue;
+    Value v = eval(in, t.condition.tree, t.condition.tree.root, &c, true);
     if (v.state == 2) {
-      error = trans_name(in, o) + ": cannot evaluate condition " + quoted(t.text) + ": " + error;
+      error = trans_name(in, o) + ": cannot evaluate condition " + quoted(t.condition.text) +
+              ": " + error;
       return 3;
     }
     if (v.state == 1 && v.v) return 2;
@@ -792,16 +598,16 @@ int Engine::shadowed(Instance &in, Comp &c, int star, int kind, int rank) {
 }
 
 // 0 waits, 1 done, 2 error.
-int Engine::exec(Instance &in, Comp &c, const Stmt &s) {
+int Engine::exec(Instance &in, Comp &c, const Statement &s) {
   Value v;
   if (s.value.root >= 0) {
     v = eval(in, s.value, s.value.root, &c, true);
     if (v.state == 2) return 2;
     if (v.state == 0) return 0;
   }
-  if (s.kind == Stmt::assign) {
-    if (v.is_bool != in.m->var_bool[s.slot]) {
-      error = "type error: assignment to " + quoted(in.m->var_names[s.slot]);
+  if (s.kind == Statement::assign) {
+    if (v.is_bool != in.m->variables[s.slot].is_bool) {
+      error = "type error: assignment to " + quoted(in.m->variables[s.slot].name);
       return 2;
     }
     Var_use &u = in.var_use[s.slot];
@@ -809,7 +615,7 @@ int Engine::exec(Instance &in, Comp &c, const Stmt &s) {
     if (u.first != &c) u.shared = true;
     u.written = true;
     if (u.shared) {
-      error = "variable " + quoted(in.m->var_names[s.slot]) +
+      error = "variable " + quoted(in.m->variables[s.slot].name) +
               " is used by concurrent components in one instant";
       return 2;
     }
@@ -817,32 +623,34 @@ int Engine::exec(Instance &in, Comp &c, const Stmt &s) {
     return 1;
   }
   Signal &g = sigs[in.sig[s.slot]];
-  if (g.valued && v.is_bool != g.is_bool) {
-    error = "type error: value of " + quoted(g.name);
+  const zsem::Signal &decl = in.m->signals[s.slot];
+  const String name = signal_name(in.sig[s.slot]);
+  if (decl.valued && v.is_bool != decl.is_bool) {
+    error = "type error: value of " + quoted(name);
     return 2;
   }
   if (g.status == 2) {
-    error = "causality cycle: " + quoted(g.name) + " emitted after it was found absent";
+    error = "causality cycle: " + quoted(name) + " emitted after it was found absent";
     return 2;
   }
-  if (g.valued && g.emitted && g.value != v.v) {
-    error = "signal " + quoted(g.name) + " emitted twice with different values";
+  if (decl.valued && g.emitted && g.value != v.v) {
+    error = "signal " + quoted(name) + " emitted twice with different values";
     return 2;
   }
   g.status = 1;
   g.emitted = true;
-  if (g.valued) g.value = v.v;
+  if (decl.valued) g.value = v.v;
   return 1;
 }
 
 void Engine::take(Instance &in, Comp &c, int t) {
-  const Trans &tr = in.m->trans[t];
+  const zsem::Transition &tr = in.m->transitions[t];
   c.taken = t;
   if (!in.parent) reaction->fired_transitions.push_back(t);
   c.todo.clear();
   c.pc = 0;
-  for (const Stmt &s : tr.actions) c.todo.push_back(&s);
-  c.after = tr.kind == 2 ? ph_done : ph_after_trans;
+  for (const Statement &s : tr.actions) c.todo.push_back(&s);
+  c.after = tr.kind == zsem::suspension ? ph_done : ph_after_trans;
   c.phase = ph_todo;
 }
 
@@ -850,16 +658,16 @@ bool Engine::step_comp(Instance &in, Comp &c, int ci) {
   bool progress = false;
   for (;;) {
     if (!error.empty()) return progress;
-    const Star *st = c.star >= 0 ? &in.m->stars[c.star] : nullptr;
+    const zsem::Star *st = c.star >= 0 ? &in.m->stars[c.star] : nullptr;
     int chosen = -1, r = 0;
     switch (c.phase) {
       case ph_done:
         return progress;
       case ph_init:
-        r = test_group(in, c, in.m->comp_init[ci], chosen);
+        r = test_group(in, c, in.m->components[ci].initial, chosen);
         if (r == 0 || r == 3) return progress;
         if (r == 1) {
-          error = "component " + std::to_string(ci) + in.where + ": no initial transition enabled";
+          error = "component " + std::to_string(ci) + where(in) + ": no initial transition enabled";
           return progress;
         }
         take(in, c, chosen);
@@ -869,7 +677,7 @@ bool Engine::step_comp(Instance &in, Comp &c, int ci) {
       case ph_weak:
         r = test_group(in, c,
                        c.phase == ph_strong    ? st->strong
-                       : c.phase == ph_suspend ? st->suspend
+                       : c.phase == ph_suspend ? st->suspension
                                                : st->weak,
                        chosen);
         if (r == 0 || r == 3) return progress;
@@ -880,7 +688,7 @@ bool Engine::step_comp(Instance &in, Comp &c, int ci) {
         } else if (c.phase == ph_suspend) {
           c.todo.clear();
           c.pc = 0;
-          for (const Stmt &s : st->actions) c.todo.push_back(&s);
+          for (const Statement &s : st->actions) c.todo.push_back(&s);
           c.after = ph_body_child;
           c.phase = ph_todo;
         } else {
@@ -888,12 +696,12 @@ bool Engine::step_comp(Instance &in, Comp &c, int ci) {
         }
         break;
       case ph_normal: {
-        Instance *ch = in.child[c.star].get();
+        Instance *ch = in.child[c.star];
         if (!ch || !terminated(*ch)) {
           c.phase = ph_done;
           break;
         }
-        r = test_group(in, c, st->normal, chosen);
+        r = test_group(in, c, st->normal_termination, chosen);
         if (r == 0 || r == 3) return progress;
         if (r == 2)
           take(in, c, chosen);
@@ -919,7 +727,7 @@ bool Engine::step_comp(Instance &in, Comp &c, int ci) {
         break;
       case ph_body_child:
       case ph_enter_child: {
-        Instance *ch = in.child[c.star].get();
+        Instance *ch = in.child[c.star];
         if (ch) {
           progress |= step_instance(*ch);
           if (!done(*ch)) return progress;
@@ -928,7 +736,7 @@ bool Engine::step_comp(Instance &in, Comp &c, int ci) {
         break;
       }
       case ph_after_trans: {
-        const Trans &tr = in.m->trans[c.taken];
+        const zsem::Transition &tr = in.m->transitions[c.taken];
         if (c.star >= 0 && in.child[c.star] && in.child[c.star]->active) kill(*in.child[c.star]);
         c.star = tr.target;
         if (c.star < 0) {
@@ -937,13 +745,13 @@ bool Engine::step_comp(Instance &in, Comp &c, int ci) {
         }
         c.todo.clear();
         c.pc = 0;
-        for (const Stmt &s : in.m->stars[c.star].actions) c.todo.push_back(&s);
+        for (const Statement &s : in.m->stars[c.star].actions) c.todo.push_back(&s);
         c.after = ph_start_child;
         c.phase = ph_todo;
         break;
       }
       case ph_start_child: {
-        Instance *ch = in.child[c.star].get();
+        Instance *ch = in.child[c.star];
         if (ch) start(*ch);
         c.phase = ph_enter_child;
         break;
@@ -960,16 +768,27 @@ bool Engine::step_instance(Instance &in) {
   return progress;
 }
 
-void Engine::add_stmt(Instance &in, const Stmt &s, std::vector<char> &marks) {
-  if (s.kind == Stmt::emit) marks[in.sig[s.slot]] = 1;
+void Engine::add_emits(const std::vector<int> &emits, const Instance *root,
+                       std::vector<char> &marks) {
+  for (int g : emits) marks[future(g, root)] = 1;
 }
 
-void Engine::add_group(Instance &in, const std::vector<int> &group, std::vector<char> &marks) {
+// What the tests of group that are still alive can emit. A normal
+// termination transition can emit only when its run has terminated or can
+// still terminate in this instant.
+void Engine::add_group(Instance &in, const Comp &c, const std::vector<int> &group,
+                       std::vector<char> &marks) {
   for (int t : group) {
-    const Trans &tr = in.m->trans[t];
-    Value v = eval(in, tr.cond, tr.cond.root, nullptr, false);
-    if (v.state == 1 && v.is_bool && !v.v) continue;  // known disabled
-    for (int g : in.trans_emits[t]) marks[g] = 1;
+    const zsem::Transition &tr = in.m->transitions[t];
+    if (known_false(in, t) || dead(in, c, t)) continue;
+    if (tr.kind == zsem::normal_termination) {
+      Instance *ch = in.child[tr.source];
+      if (!ch || !(terminated(*ch) || can_end(*ch))) continue;
+    }
+    // The transition's own actions run in this instance; entering its
+    // target starts the target's run anew.
+    const Instance *root = tr.target >= 0 && tr.kind != zsem::suspension ? in.child[tr.target] : nullptr;
+    add_emits(in.trans_emits[t], root, marks);
   }
 }
 
@@ -979,52 +798,54 @@ void Engine::potential(Instance &in, std::vector<char> &marks) {
 }
 
 void Engine::potential_comp(Instance &in, Comp &c, int ci, std::vector<char> &marks) {
-  const Star *st = c.star >= 0 ? &in.m->stars[c.star] : nullptr;
-  Instance *ch = c.star >= 0 ? in.child[c.star].get() : nullptr;
+  const zsem::Star *st = c.star >= 0 ? &in.m->stars[c.star] : nullptr;
+  Instance *ch = c.star >= 0 ? in.child[c.star] : nullptr;
+  auto stmt = [&](const Statement &s) {
+    if (s.kind == Statement::emit) marks[in.sig[s.slot]] = 1;
+  };
   auto body_and_after = [&](bool actions) {
     if (actions)
-      for (const Stmt &s : st->actions) add_stmt(in, s, marks);
+      for (const Statement &s : st->actions) stmt(s);
     if (ch) potential(*ch, marks);
-    add_group(in, st->weak, marks);
-    add_group(in, st->normal, marks);
+    add_group(in, c, st->weak, marks);
+    add_group(in, c, st->normal_termination, marks);
+  };
+  auto entering = [&](int target) {
+    if (target >= 0) add_emits(in.entry_emits[target], in.child[target], marks);
   };
   switch (c.phase) {
     case ph_done:
       return;
     case ph_init:
-      add_group(in, in.m->comp_init[ci], marks);
+      add_group(in, c, in.m->components[ci].initial, marks);
       return;
     case ph_strong:
-      add_group(in, st->strong, marks);
+      add_group(in, c, st->strong, marks);
       [[fallthrough]];
     case ph_suspend:
-      add_group(in, st->suspend, marks);
+      add_group(in, c, st->suspension, marks);
       body_and_after(true);
       return;
     case ph_weak:
-      add_group(in, st->weak, marks);
+      add_group(in, c, st->weak, marks);
       [[fallthrough]];
     case ph_normal:
-      add_group(in, st->normal, marks);
+      add_group(in, c, st->normal_termination, marks);
       return;
     case ph_body_child:
       body_and_after(false);
       return;
     case ph_todo:
-      for (size_t i = c.pc; i < c.todo.size(); ++i) add_stmt(in, *c.todo[i], marks);
+      for (size_t i = c.pc; i < c.todo.size(); ++i) stmt(*c.todo[i]);
       if (c.after == ph_body_child) body_and_after(false);
-      if (c.after == ph_after_trans && in.m->trans[c.taken].target >= 0)
-        for (int g : in.entry_emits[in.m->trans[c.taken].target]) marks[g] = 1;
-      if (c.after == ph_start_child && ch)
-        for (int g : ch->start_emits) marks[g] = 1;
+      if (c.after == ph_after_trans) entering(in.m->transitions[c.taken].target);
+      if (c.after == ph_start_child && ch) add_emits(ch->start_emits, ch, marks);
       return;
     case ph_after_trans:
-      if (in.m->trans[c.taken].target >= 0)
-        for (int g : in.entry_emits[in.m->trans[c.taken].target]) marks[g] = 1;
+      entering(in.m->transitions[c.taken].target);
       return;
     case ph_start_child:
-      if (ch)
-        for (int g : ch->start_emits) marks[g] = 1;
+      if (ch) add_emits(ch->start_emits, ch, marks);
       return;
     case ph_enter_child:
       if (ch) potential(*ch, marks);
@@ -1062,7 +883,7 @@ String Engine::waiting(Instance &in) {
     }
     if (!text.empty()) text += ", ";
     text += c.star >= 0 ? star_name(in, c.star)
-                        : "the start of component " + std::to_string(&c - in.comps.data()) + in.where;
+                        : "the start of component " + std::to_string(&c - in.comps.data()) + where(in);
   }
   return text;
 }
@@ -1075,7 +896,7 @@ String Engine::states(const Instance &in) const {
     text += "[" + std::to_string(i) + ":";
     if (c.star >= 0) {
       text += " " + in.m->stars[c.star].name;
-      const Instance *ch = in.child[c.star].get();
+      const Instance *ch = in.child[c.star];
       if (ch && ch->active) text += " " + states(*ch);
     }
     text += "]";
@@ -1091,36 +912,37 @@ Simulator::~Simulator() = default;
 
 bool Simulator::load(const znt_tpen_fichier &chart, const String &chart_dir, String &error) {
   engine_ = std::make_unique<Engine>();
-  Engine &e = *engine_;
-  std::vector<String> stack{String("(chart)")};
-  const Module *m = e.compile(chart, chart.mon_nom_module(), chart_dir, stack, error);
-  if (!m) {
-    engine_ = std::make_unique<Engine>();
+  zsem::Compile_result compiled = zsem::compile(chart, chart_dir);
+  if (!compiled.chart) {
+    error = compiled.errors.empty() ? String("the chart cannot be compiled")
+                                    : compiled.errors.front().message;
     return false;
   }
-  e.top = std::make_unique<Instance>();
-  if (!e.build(*e.top, m, nullptr, String(), {}, error)) {
-    engine_ = std::make_unique<Engine>();
-    return false;
-  }
-  e.closures(*e.top);
+  engine_->cc = std::move(compiled.chart);
+  engine_->build();
   reset();
   return true;
 }
 
+const zsem::Compiled_chart *Simulator::compiled() const { return engine_->cc.get(); }
 
 void Simulator::reset() {
   Engine &e = *engine_;
   e.instant = 0;
   e.stopped = false;
   e.error.clear();
-  for (Signal &g : e.sigs) {
-    g.value = g.pre_of >= 0 ? g.initial : 0;
-    g.prev_present = false;
-    g.prev_value = 0;
-    g.status = 0;
+  if (!e.top) return;
+  for (auto &in : e.insts) {
+    in->bank = 0;
+    in->killed_at = -1;
   }
-  if (e.top) e.kill(*e.top);
+  for (size_t i = 0; i < e.sigs.size(); ++i) {
+    Signal &g = e.sigs[i];
+    const zsem::Global_signal &decl = e.cc->signals[i % e.cc->signals.size()];
+    g = Signal{0, false, false, decl.pre_of >= 0 ? decl.initial : 0, false, 0, g.pre_of};
+  }
+  e.kill(*e.top);
+  for (auto &in : e.insts) in->killed_at = -1;
 }
 
 Reaction Simulator::react(const std::vector<Input_event> &inputs) {
@@ -1133,11 +955,13 @@ Reaction Simulator::react(const std::vector<Input_event> &inputs) {
   }
   e.reaction = &r;
   e.error.clear();
+  const int n = e.signal_count();
   // Signals at the start of the instant.
-  for (Signal &g : e.sigs) {
+  for (size_t i = 0; i < e.sigs.size(); ++i) {
+    Signal &g = e.sigs[i];
     g.emitted = false;
     g.final_value = false;
-    g.status = g.input ? 2 : 0;
+    g.status = e.cc->signals[i % n].environment ? 2 : 0;
   }
   for (Signal &g : e.sigs)
     if (g.pre_of >= 0) {
@@ -1146,15 +970,15 @@ Reaction Simulator::react(const std::vector<Input_event> &inputs) {
       if (e.instant > 0) g.value = s.prev_value;
       g.final_value = true;
     }
-  const Module &m = *e.top->m;
+  const zsem::Module &m = e.cc->top();
   for (const Input_event &ev : inputs) {
     if (ev.input < 0 || ev.input >= static_cast<int>(m.inputs.size())) continue;
     Signal &g = e.sigs[e.top->sig[m.inputs[ev.input]]];
     g.status = 1;
     if (ev.has_value) g.value = ev.value;
   }
-  for (Signal &g : e.sigs)
-    if (g.input) g.final_value = true;
+  for (int i = 0; i < n; ++i)
+    if (e.cc->signals[i].environment) e.sigs[i].final_value = true;
   ++e.instant;
   if (e.instant == 1)
     e.start(*e.top);
@@ -1164,10 +988,13 @@ Reaction Simulator::react(const std::vector<Input_event> &inputs) {
     if (e.step_instance(*e.top) || !e.error.empty()) continue;
     if (e.done(*e.top)) break;
     if (!e.settle()) {
+      // The incarnations the running instances see.
       String unknown;
-      for (const Signal &g : e.sigs)
-        if (g.status == 0 || (g.status == 1 && !g.final_value))
-          unknown += (unknown.empty() ? "" : " ") + g.name;
+      for (int g = 0; g < n; ++g) {
+        const Signal &s = e.sigs[e.current(g)];
+        if (s.status == 0 || (s.status == 1 && !s.final_value))
+          unknown += (unknown.empty() ? "" : " ") + e.cc->signals[g].name;
+      }
       e.error = "causality cycle: no constructive reaction; signals not decided: " + unknown +
                 "; waiting: " + e.waiting(*e.top);
     }
@@ -1187,8 +1014,10 @@ Reaction Simulator::react(const std::vector<Input_event> &inputs) {
   for (int slot : m.outputs) {
     const Signal &g = e.sigs[e.top->sig[slot]];
     if (g.status != 1) continue;
-    r.outputs.push_back(g.valued ? m.slots[slot].name + "(" + value_text(g.value, g.is_bool) + ")"
-                                 : m.slots[slot].name);
+    r.outputs.push_back(m.signals[slot].valued
+                            ? m.signals[slot].name + "(" +
+                                  value_text(g.value, m.signals[slot].is_bool) + ")"
+                            : m.signals[slot].name);
   }
   for (const Comp &c : e.top->comps) r.active_stars.push_back(c.star);
   r.states = e.states(*e.top);
@@ -1196,22 +1025,22 @@ Reaction Simulator::react(const std::vector<Input_event> &inputs) {
 }
 
 int Simulator::input_count() const {
-  return engine_->top ? static_cast<int>(engine_->top->m->inputs.size()) : 0;
+  return engine_->top ? static_cast<int>(engine_->cc->top().inputs.size()) : 0;
 }
 
 String Simulator::input_name(int index) const {
-  const Module &m = *engine_->top->m;
-  return m.slots[m.inputs[index]].name;
+  const zsem::Module &m = engine_->cc->top();
+  return m.signals[m.inputs[index]].name;
 }
 
 bool Simulator::input_valued(int index) const {
-  const Module &m = *engine_->top->m;
-  return m.slots[m.inputs[index]].valued;
+  const zsem::Module &m = engine_->cc->top();
+  return m.signals[m.inputs[index]].valued;
 }
 
 bool Simulator::input_is_bool(int index) const {
-  const Module &m = *engine_->top->m;
-  return m.slots[m.inputs[index]].is_bool;
+  const zsem::Module &m = engine_->cc->top();
+  return m.signals[m.inputs[index]].is_bool;
 }
 
 int Simulator::input_index(const String &name) const {

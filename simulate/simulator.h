@@ -1,5 +1,6 @@
 // Runs a chart instant by instant: the reaction engine described in
-// docs/semantics.md. Core only: no window, no toolkit.
+// docs/semantics.md, over the chart's compiled form (semantics/). Core only:
+// no window, no toolkit.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +8,11 @@
 #include <vector>
 
 #include "model/znt_norm.h"
+#include "semantics/compiled_chart.h"
 #include "util/Stringpp.h"
 
 namespace zsim {
 
-struct Module;
 struct Instance;
 struct Engine;
 
@@ -44,11 +45,13 @@ class Simulator {
   Simulator(const Simulator &) = delete;
   Simulator &operator=(const Simulator &) = delete;
 
-  // Compiles chart (and, through their chart files, its runs). chart_dir is
-  // the directory of the chart file, used to find run files. Returns false
-  // with a message when the chart cannot be run. Nothing refers to the
-  // chart afterwards.
+  // Compiles chart (and, through their chart files, its runs) with
+  // zsem::compile. chart_dir is the directory of the chart file, used to
+  // find run files. Returns false with the first compile error's message
+  // when the chart cannot be run. Nothing refers to the chart afterwards.
   bool load(const znt_tpen_fichier &chart, const String &chart_dir, String &error);
+  // The compiled chart being run; null before a successful load.
+  const zsem::Compiled_chart *compiled() const;
 
   // Back to before the first instant.
   void reset();
@@ -78,7 +81,7 @@ bool parse_trace_line(const Simulator &sim, const String &line, std::vector<Inpu
 
 // Reads a signal value: true/false for a boolean, else a 64-bit integer;
 // false when the text is neither.
-bool read_value(const String &text, bool is_bool, int64_t &v);
+using zsem::read_value;
 
 // The batch run: loads the trace at trace_path, reacts once per instant line
 // and prints "N: outputs" (and the states when asked) on out. Errors go to

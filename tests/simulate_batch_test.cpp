@@ -36,7 +36,6 @@ TEST(SimulateBatch, AbroTraceWithStates) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out,
             "reading abro.znt\n"
-            "reading ./abro_ab.znt\n"
             "1: [0: Wait [0: WaitA] [1: WaitB]]\n"
             "2: [0: Wait [0: GotA] [1: WaitB]]\n"
             "3: O [0: Done]\n"
@@ -62,7 +61,34 @@ TEST(SimulateBatch, RunChartsBesideTheChartComeFirst) {
   RunResult r = ex.run("charts/abro.znt -simulate charts/abro.trace");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find("reading charts/./abro_ab.znt\n1:\n2:\n3: O\n"), std::string::npos) << r.out;
+  const std::string start = "reading charts/abro.znt\n1:\n2:\n3: O\n";
+  EXPECT_EQ(r.out.substr(0, start.size()), start);
+}
+
+// Run charts load silently: no "reading" line among the instants, no log
+// beside them; the chart itself still gets both.
+TEST(SimulateBatch, RunChartsLoadSilently) {
+  Examples ex;
+  RunResult r = ex.run("abro.znt -simulate abro.trace");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("abro_ab"), std::string::npos) << r.out;
+  EXPECT_TRUE(test_support::file_exists(ex.dir.file("abro.znt.log")));
+  EXPECT_FALSE(test_support::file_exists(ex.dir.file("abro_ab.znt.log")));
+}
+
+// A message about an element of a run chart names the run chart once.
+TEST(SimulateBatch, RunChartErrorsNameTheirPlaceOnce) {
+  Examples ex;
+  std::string run = read_file(ex.dir.file("abro_ab.znt"));
+  run.replace(run.find("Action:\n;"), 9, "Action:\n\"emit Q\"\n;");
+  run.replace(run.find("\"A\" / ,"), 7, "\"A\" / 0,");
+  write_file(ex.dir.file("abro_ab.znt"), run);
+  RunResult r = ex.run("abro.znt -simulate abro.trace");
+  EXPECT_EQ(r.status, 6);
+  EXPECT_EQ(r.out, "reading abro.znt\n");
+  EXPECT_EQ(r.err,
+            "abro.trace:0: transition 1 (WaitA -> GotA) in run \"./abro_ab.znt\": cannot "
+            "evaluate action \"emit Q\": unknown signal \"Q\"\n");
 }
 
 TEST(SimulateBatch, RunsAfterTheOtherOptions) {
@@ -101,7 +127,7 @@ TEST(SimulateBatch, TraceErrorsAreLocated) {
     write_file(ex.dir.file("t.trace"), c.trace);
     RunResult r = ex.run("abro.znt -simulate t.trace");
     EXPECT_EQ(r.status, 6) << c.trace;
-    EXPECT_EQ(r.out, std::string("reading abro.znt\nreading ./abro_ab.znt\n") + c.out) << c.trace;
+    EXPECT_EQ(r.out, std::string("reading abro.znt\n") + c.out) << c.trace;
     EXPECT_EQ(r.err, c.err) << c.trace;
   }
 }

@@ -3,7 +3,10 @@
 // expression language and the errors on texts that cannot be evaluated.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "simulate_support.h"
+#include "test_support.h"
 
 namespace {
 
@@ -340,6 +343,181 @@ TEST(SimulateSemantics, TraceLineErrors) {
   for (const auto &c : cases)
     EXPECT_EQ(run(b, {c.line}), std::vector<String>({String("error: ") + c.error})) << c.line;
   EXPECT_EQ(run(b, {"  a \t V=-12 "}), std::vector<String>({""}));
+}
+
+// ---------------------------------------------------------------------------
+// Charts on which the simulator once went wrong, each with the sound answer.
+
+// Runs chart, whose runs are the charts in subs (module name, file name,
+// chart), written beside it.
+std::vector<String> run_with(const Chart_builder &chart,
+                             const std::vector<std::pair<String, Chart_builder>> &subs,
+                             const std::vector<String> &lines) {
+  test_support::TempDir dir;
+  for (const auto &sub : subs)
+    if (!sub.second.build()->put_znt(dir.file(sub.first + ".znt"), sub.first))
+      return {"cannot write " + sub.first};
+  auto doc = chart.build();
+  zsim::Simulator sim;
+  String error;
+  if (!sim.load(*doc, dir.path(), error)) return {"load: " + error};
+  return replay(sim, lines);
+}
+
+TEST(SimulateMends, NumberedPrioritiesRankBeforeTheDefaultUpToIntMax) {
+  for (int priority : {10, 1000, 1500, INT_MAX}) {
+    Chart_builder b;
+    b.input("A");
+    b.output("N");
+    b.output("D");
+    int p = b.star("P");
+    b.transition(-1, p, 1, "");
+    b.transition(p, p, 0, "A", priority, {"emit N"});
+    b.transition(p, p, 0, "A", -1, {"emit D"});
+    EXPECT_EQ(run(b, {"", "A"}), std::vector<String>({"", "N"})) << priority;
+  }
+}
+
+// The run of a star: S0 reads its local L's value and its pre PL's
+// presence at its first instant; I moves it to S1, emitting L(5).
+Chart_builder fresh_run() {
+  Chart_builder r;
+  r.input("I");
+  r.output("O", "integer");
+  r.output("Q");
+  r.local("L", "integer");
+  r.pres.emplace_back("PL", "L");
+  int s0 = r.star("S0", false, {"emit O(?L)"});
+  int s1 = r.star("S1", false, {"emit O(?L)"});
+  int stale = r.star("Stale", false, {"emit Q"});
+  r.transition(-1, s0, 1, "not PL");
+  r.transition(-1, stale, 1, "PL");
+  r.transition(s0, s1, 1, "I", 0, {"emit L(5)"});
+  r.transition(stale, s0, 1, "0");  // one component
+  return r;
+}
+
+TEST(SimulateMends, ARunStartedAgainIsFresh) {
+  // Each entry of W (R: a strong self-loop) starts the run with L absent at
+  // 0 and PL absent, whatever the previous run did.
+  Chart_builder b;
+  b.input("I");
+  b.input("R");
+  b.output("O", "integer");
+  b.output("Q");
+  int w = b.star_with_run("W", b.run("Sub", "sub"));
+  b.transition(-1, w, 1, "");
+  b.transition(w, w, 1, "R");
+  EXPECT_EQ(run_with(b, {{"sub", fresh_run()}}, {"", "I", "R", ""}),
+            std::vector<String>({"O(0)", "O(5)", "O(0)", "O(0)"}));
+}
+
+TEST(SimulateMends, EachEntryOfAStarGivesItsRunsLocalsANewIncarnation) {
+  // A weak self-loop: the old run's last reaction emits L(2), the new run's
+  // first emits L(1); each reads its own L.
+  Chart_builder r;
+  r.input("I");
+  r.output("A", "integer");
+  r.output("B", "integer");
+  r.local("L", "integer");
+  int s0 = r.star("S0", false, {"emit L(1); emit A(?L)"});
+  int s1 = r.star("S1", false, {"emit L(2); emit B(?L)"});
+  r.transition(-1, s0, 1, "");
+  r.transition(s0, s1, 1, "I");
+  Chart_builder b;
+  b.input("I");
+  b.input("R");
+  b.output("A", "integer");
+  b.output("B", "integer");
+  int w = b.star_with_run("W", b.run("Sub", "sub"));
+  b.transition(-1, w, 1, "");
+  b.transition(w, w, 0, "R");
+  EXPECT_EQ(run_with(b, {{"sub", r}}, {"", "I", "R", ""}),
+            std::vector<String>({"A(1)", "B(2)", "A(1) B(2)", "A(1)"}));
+}
+
+// A run that never terminates: one normal star.
+Chart_builder endless_run() {
+  Chart_builder r;
+  int s0 = r.star("S0");
+  r.transition(-1, s0, 1, "");
+  return r;
+}
+
+TEST(SimulateMends, NormalTerminationShadowsOnlyWhenEnabled) {
+  // An unlabelled normal termination of priority 0 ("No priority") leaves R
+  // of priority 1 free to abort while the run has not terminated.
+  Chart_builder b;
+  b.input("R");
+  b.output("O");
+  int w = b.star_with_run("W", b.run("Sub", "sub"));
+  int x = b.star("X", false, {"emit O"});
+  int done = b.star("Done");
+  b.transition(-1, w, 1, "");
+  b.transition(w, done, 3, "", 0);
+  b.transition(w, x, 1, "R", 1);
+  EXPECT_EQ(run_with(b, {{"sub", endless_run()}}, {"", "R"}), std::vector<String>({"", "O"}));
+}
+
+TEST(SimulateMends, WhatCanStillBeEmittedIsDecidedPerTest) {
+  {
+    // X0's strong test on M waits, but the weak transition on a, of a
+    // better rank, already holds: the strong one is dead and cannot emit L,
+    // so L is absent, M too, and the weak one is taken.
+    Chart_builder b;
+    b.input("a");
+    b.local("L");
+    b.local("M");
+    b.output("O");
+    int x0 = b.star("X0");
+    int x1 = b.star("X1");
+    int x2 = b.star("X2", false, {"emit O"});
+    int y0 = b.star("Y0");
+    int y1 = b.star("Y1", false, {"emit M"});
+    b.transition(-1, x0, 1, "");
+    b.transition(x0, x1, 1, "M", 2, {"emit L"});
+    b.transition(x0, x2, 0, "a", 1);
+    b.transition(-1, y0, 1, "");
+    b.transition(y0, y1, 1, "L");
+    EXPECT_EQ(run(b, {"", "a"}), std::vector<String>({"", "O"}));
+  }
+  {
+    // The normal termination of W would emit L, but its run cannot
+    // terminate in this instant: L is absent, Y takes "not L" and emits M,
+    // which lets W's weak transition go.
+    Chart_builder b;
+    b.local("L");
+    b.local("M");
+    b.output("O");
+    b.output("P");
+    int w = b.star_with_run("W", b.run("Sub", "sub"));
+    int done = b.star("Done");
+    int w1 = b.star("W1", false, {"emit P"});
+    int y0 = b.star("Y0");
+    int y1 = b.star("Y1");
+    int y2 = b.star("Y2", false, {"emit O"});
+    b.transition(-1, w, 1, "");
+    b.transition(w, done, 3, "", 2, {"emit L"});
+    b.transition(w, w1, 0, "M", 1);
+    b.transition(-1, y0, 1, "");
+    b.transition(y0, y1, 1, "L");
+    b.transition(y0, y2, 1, "not L", 0, {"emit M"});
+    EXPECT_EQ(run_with(b, {{"sub", endless_run()}}, {"", ""}),
+              std::vector<String>({"", "O P"}));
+  }
+}
+
+TEST(SimulateMends, ATerminatedComponentDoesNothing) {
+  // The final star's action is performed when it is entered, never again.
+  Chart_builder b;
+  b.input("go");
+  b.output("Done");
+  int s0 = b.star("S0");
+  int f = b.star("F", true, {"emit Done"});
+  b.transition(-1, s0, 1, "");
+  b.transition(s0, f, 1, "go");
+  b.transition(f, s0, 1, "go");  // leaves a final star: never taken
+  EXPECT_EQ(run(b, {"", "go", "", "go"}), std::vector<String>({"", "Done", "", ""}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ struct Chart_builder {
   std::list<znt_declaration_variables> inputs, outputs, locals, variables;
   std::list<znt_declaration_constants> constants;
   std::list<znt_declaration_pres> pres;
+  std::list<znt_declaration_progs> runs;
   list_String actions;
   std::list<znt_tpen_etat> states;
   std::list<znt_tpen_transition> transitions;
@@ -42,6 +43,18 @@ struct Chart_builder {
     states.emplace_back(final ? 2 : 1, name, 0.0, 0.0, znt_run_instance(), action_list(acts));
     return static_cast<int>(states.size()) - 1;
   }
+  // A run whose chart is file.znt in the chart's folder, with the same
+  // interface names as the chart; its ident.
+  int run(const String &module, const String &file) {
+    runs.emplace_back(".", file, module, std::list<znt_declaration_variables>(),
+                      std::list<znt_declaration_variables>(),
+                      std::list<znt_declaration_variables>());
+    return static_cast<int>(runs.size()) - 1;
+  }
+  int star_with_run(const String &name, int run_ident, const std::vector<String> &acts = {}) {
+    states.emplace_back(1, name, 0.0, 0.0, znt_run_instance(run_ident, ""), action_list(acts));
+    return static_cast<int>(states.size()) - 1;
+  }
   int transition(int source, int target, int kind_code, const String &condition,
                  int priority = 0, const std::vector<String> &acts = {}) {
     transitions.emplace_back(source, target, kind_code, std::vector<double>(), 0.0, 0.0,
@@ -51,8 +64,8 @@ struct Chart_builder {
   std::unique_ptr<znt_tpen_fichier> build() const {
     auto doc = std::make_unique<znt_tpen_fichier>(
         "m", kind, list_String{"pure", "integer", "boolean"}, inputs,
-        std::list<znt_declaration_variables>(), outputs, locals, variables,
-        std::list<znt_declaration_progs>(), std::list<znt_declaration_functions>(), constants,
+        std::list<znt_declaration_variables>(), outputs, locals, variables, runs,
+        std::list<znt_declaration_functions>(), constants,
         pres, actions);
     doc->parse_etats(states);
     doc->parse_transitions(transitions);

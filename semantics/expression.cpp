@@ -1,12 +1,12 @@
-// Parsers of the simulator's texts: the condition language of the checks,
-// and the expression and action language of the simulator.
-#include "simulate/sim_expr.h"
+// The expression and action language: value tests, emitted values and
+// assignments, parsed into trees.
+#include "semantics/expression.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
 
-namespace zsim {
+namespace zsem {
 
 namespace {
 
@@ -49,113 +49,6 @@ int nested(int &depth, String &error, Parse parse) {
   --depth;
   return result;
 }
-
-// ---------------------------------------------------------------------------
-// Condition language: the tokens and grammar of the checks' condition parser
-// (blank-separated tokens split the same way), giving presence tests.
-
-class Condition_parser {
- public:
-  Condition_parser(const String &text, const Lookup &lookup, Expr &out)
-      : text_(text), lookup_(lookup), out_(out) {
-    next();
-  }
-
-  bool parse(String &error) {
-    int root = expression();
-    if (root < 0 || !token_.empty()) {
-      if (error_.empty()) error_ = "syntax error";
-      error = error_;
-      return false;
-    }
-    out_.root = root;
-    return true;
-  }
-
- private:
-  static bool in(const String &t, std::initializer_list<const char *> set) {
-    for (const char *s : set)
-      if (t == s) return true;
-    return false;
-  }
-  bool is_or() const { return in(token_, {"or", "OR", "+", "|"}); }
-  bool is_and() const { return in(token_, {"and", "AND", ".", "&"}); }
-  bool is_xor() const { return in(token_, {"xor", "XOR"}); }
-  bool is_xnor() const { return in(token_, {"xnor", "XNOR"}); }
-  bool is_not() const { return in(token_, {"not", "NOT", "!", "~"}); }
-  bool is_lpar() const { return in(token_, {"(", "["}); }
-  bool is_rpar() const { return in(token_, {")", "]"}); }
-
-  void next() { token_ = next_Stringtoken_at(text_, ' ', position_); }
-
-  bool keyword() const {
-    return is_or() || is_and() || is_xor() || is_xnor() || is_not() || is_lpar() || is_rpar() || token_ == "0" || token_ == "1";
-  }
-
-  int expression() {
-    int left = term();
-    while (left >= 0 && (is_or() || is_xor() || is_xnor())) {
-      Op op = is_or() ? Op::Or : is_xor() ? Op::Xor : Op::Xnor;
-      next();
-      int right = term();
-      if (right < 0) return -1;
-      left = binary(out_, op, left, right);
-    }
-    return left;
-  }
-
-  int term() {
-    int left = factor();
-    while (left >= 0 && is_and()) {
-      next();
-      int right = factor();
-      if (right < 0) return -1;
-      left = binary(out_, Op::And, left, right);
-    }
-    return left;
-  }
-
-  int factor() { return nested(depth_, error_, [this] { return factor_inner(); }); }
-
-  int factor_inner() {
-    if (is_lpar()) {
-      next();
-      int e = expression();
-      if (e < 0 || !is_rpar()) return -1;
-      next();
-      return e;
-    }
-    if (is_not()) {
-      next();
-      int f = factor();
-      return f < 0 ? -1 : binary(out_, Op::Not, f, -1);
-    }
-    if (token_ == "0" || token_ == "1") {
-      int c = constant(out_, token_ == "1", true);
-      next();
-      return c;
-    }
-    if (token_.empty() || keyword() || token_ == " ") return -1;
-    Symbol s = lookup_(token_);
-    if (s.kind != Symbol::signal) {
-      error_ = "unknown signal " + quoted(token_);
-      return -1;
-    }
-    Node n;
-    n.op = Op::Sig;
-    n.slot = s.slot;
-    next();
-    return add(out_, n);
-  }
-
-  String text_;
-  size_t position_ = 0;
-  String token_;
-  String error_;
-  int depth_ = 0;
-  const Lookup &lookup_;
-  Expr &out_;
-};
 
 // ---------------------------------------------------------------------------
 // Expression language.
@@ -429,7 +322,7 @@ bool is_name(const String &s) {
   return true;
 }
 
-bool compile_statement(const String &text, const Lookup &lookup, Stmt &st, String &error) {
+bool compile_statement(const String &text, const Lookup &lookup, Statement &st, String &error) {
   const size_t assign = text.find(":=");
   if (assign != String::npos) {
     const String target = trim(text.substr(0, assign));
@@ -438,7 +331,7 @@ bool compile_statement(const String &text, const Lookup &lookup, Stmt &st, Strin
       error = quoted(target) + " is not a variable";
       return false;
     }
-    st.kind = Stmt::assign;
+    st.kind = Statement::assign;
     st.slot = s.slot;
     return compile_expression(text.substr(assign + 2), lookup, st.value, error);
   }
@@ -464,7 +357,7 @@ bool compile_statement(const String &text, const Lookup &lookup, Stmt &st, Strin
     error = "unknown signal " + quoted(name);
     return false;
   }
-  st.kind = Stmt::emit;
+  st.kind = Statement::emit;
   st.slot = s.slot;
   if (paren == String::npos) {
     if (s.valued) {
@@ -480,23 +373,10 @@ bool compile_statement(const String &text, const Lookup &lookup, Stmt &st, Strin
   return compile_expression(value, lookup, st.value, error);
 }
 
-// Evaluation recurses over the tree: long chains such as "a or a or ..."
-// are refused beyond this depth, as deep nesting is.
-const int max_tree_depth = 2000;
-
 bool shallow_enough(const Expr &e, String &error) {
-  // Operands always come before the node that uses them.
-  std::vector<int> depth(e.nodes.size(), 1);
-  for (size_t i = 0; i < e.nodes.size(); ++i) {
-    const Node &n = e.nodes[i];
-    if (n.a >= 0) depth[i] = std::max(depth[i], depth[n.a] + 1);
-    if (n.b >= 0) depth[i] = std::max(depth[i], depth[n.b] + 1);
-    if (depth[i] > max_tree_depth) {
-      error = "expression nested too deeply";
-      return false;
-    }
-  }
-  return true;
+  if (tree_depth(e) <= max_tree_depth) return true;
+  error = "expression nested too deeply";
+  return false;
 }
 
 }  // namespace
@@ -506,21 +386,13 @@ bool is_value_test(const String &condition) {
          contains(condition, "!=");
 }
 
-bool compile_condition(const String &text, const Lookup &lookup, Expr &out, String &error) {
-  out = Expr();
-  if (text.empty()) return true;
-  if (is_value_test(text)) return compile_expression(text, lookup, out, error);
-  Condition_parser p(text, lookup, out);
-  return p.parse(error) && shallow_enough(out, error);
-}
-
 bool compile_expression(const String &text, const Lookup &lookup, Expr &out, String &error) {
   out = Expr();
   Expression_parser p(text, lookup, out);
   return p.parse(error) && shallow_enough(out, error);
 }
 
-bool compile_action(const String &text, const Lookup &lookup, std::vector<Stmt> &out,
+bool compile_action(const String &text, const Lookup &lookup, std::vector<Statement> &out,
                     String &error) {
   size_t start = 0;
   while (start <= text.size()) {
@@ -528,7 +400,7 @@ bool compile_action(const String &text, const Lookup &lookup, std::vector<Stmt> 
     if (end == String::npos) end = text.size();
     const String piece = trim(text.substr(start, end - start));
     if (!piece.empty()) {
-      Stmt st;
+      Statement st;
       st.text = piece;
       if (!compile_statement(piece, lookup, st, error)) return false;
       out.push_back(std::move(st));
@@ -538,4 +410,4 @@ bool compile_action(const String &text, const Lookup &lookup, std::vector<Stmt> 
   return true;
 }
 
-}  // namespace zsim
+}  // namespace zsem
