@@ -6,6 +6,14 @@
 namespace zcgen {
 
 const char *const c_engine_types = R"C(
+/* Marks helpers and tables a chart may not need (one without valued
+   signals needs no arithmetic, one without runs no incarnations). */
+#if defined(__GNUC__)
+#define @maybe_unused __attribute__((unused))
+#else
+#define @maybe_unused
+#endif
+
 /* One value of a condition or expression in this instant: st 0 unknown yet,
    1 known, 2 an error (why is set when it is tracked). */
 typedef struct {
@@ -103,7 +111,7 @@ static int @future(const @state *s, int g, int root)
 
 /* ---- values ------------------------------------------------------------ */
 
-static inline @val @known(int64_t v)
+static @maybe_unused @val @known(int64_t v)
 {
   @val r;
   r.st = 1;
@@ -111,7 +119,7 @@ static inline @val @known(int64_t v)
   return r;
 }
 
-static inline @val @unknown(void)
+static @maybe_unused @val @unknown(void)
 {
   @val r;
   r.st = 0;
@@ -119,7 +127,7 @@ static inline @val @unknown(void)
   return r;
 }
 
-static inline @val @err(@state *s, int code, const char *why, bool track)
+static @maybe_unused @val @err(@state *s, int code, const char *why, bool track)
 {
   @val r;
   r.st = 2;
@@ -131,7 +139,7 @@ static inline @val @err(@state *s, int code, const char *why, bool track)
   return r;
 }
 
-static inline @val @sig(const @state *s, int g)
+static @maybe_unused @val @sig(const @state *s, int g)
 {
   @val r;
   r.st = s->p.status[g] == 0 ? 0 : 1;
@@ -139,7 +147,7 @@ static inline @val @sig(const @state *s, int g)
   return r;
 }
 
-static inline @val @sigval(const @state *s, int g)
+static @maybe_unused @val @sigval(const @state *s, int g)
 {
   @val r;
   r.st = s->p.status[g] == 2 || (s->p.status[g] == 1 && s->p.final[g]) ? 1 : 0;
@@ -149,7 +157,7 @@ static inline @val @sigval(const @state *s, int g)
 
 /* A variable read by component k; a variable written by one component and
    used by another in the same instant is an error. */
-static inline @val @var(@state *s, int x, int k, bool track)
+static @maybe_unused @val @var(@state *s, int x, int k, bool track)
 {
   @val r;
   if (track) {
@@ -168,7 +176,7 @@ static inline @val @var(@state *s, int x, int k, bool track)
   return r;
 }
 
-static inline @val @not(@state *s, @val a, bool a_bool, bool track)
+static @maybe_unused @val @not(@state *s, @val a, bool a_bool, bool track)
 {
   if (a.st == 1 && !a_bool) return @err(s, @type_error, "type error: not of an integer", track);
   a.v = !a.v;
@@ -177,7 +185,7 @@ static inline @val @not(@state *s, @val a, bool a_bool, bool track)
 
 /* and (dominant false) and or (dominant true): known as soon as one side
    decides alone. */
-static inline @val @andor(@state *s, @val a, bool a_bool, @val b, bool b_bool, bool dominant, bool track)
+static @maybe_unused @val @andor(@state *s, @val a, bool a_bool, @val b, bool b_bool, bool dominant, bool track)
 {
   if ((a.st == 1 && !a_bool) || (b.st == 1 && !b_bool))
     return @err(s, @type_error, "type error: and/or of an integer", track);
@@ -192,7 +200,7 @@ enum {
 };
 
 /* Operators that need every operand (b is unused by @NEG). */
-static inline @val @apply(@state *s, int op, @val a, bool a_bool, @val b, bool b_bool, bool track)
+static @maybe_unused @val @apply(@state *s, int op, @val a, bool a_bool, @val b, bool b_bool, bool track)
 {
   int64_t x = a.v, y = b.v;
   if (a.st == 0 || (op != @NEG && b.st == 0)) return @unknown();
@@ -244,7 +252,7 @@ static inline @val @apply(@state *s, int op, @val a, bool a_bool, @val b, bool b
 /* ---- statements -------------------------------------------------------- */
 
 /* Emission of signal g (with value v when it is valued): 1 done, 2 error. */
-static inline int @emit(@state *s, int g, int64_t v, bool valued)
+static @maybe_unused int @emit(@state *s, int g, int64_t v, bool valued)
 {
   if (s->p.status[g] == 2) {
     s->p.why_code = @causality;
@@ -263,7 +271,7 @@ static inline int @emit(@state *s, int g, int64_t v, bool valued)
 }
 
 /* Assignment of variable x by component k: 1 done, 2 error. */
-static inline int @assign(@state *s, int x, int64_t v, int k)
+static @maybe_unused int @assign(@state *s, int x, int64_t v, int k)
 {
   if (s->p.use_instant[x] != s->p.instant) {
     s->p.use_instant[x] = s->p.instant;
@@ -350,7 +358,7 @@ static bool @comp_terminated(const @state *s, int k)
 
 /* Component k tests its current star's transitions from the start of the
    instant; true when the run of its star must do so too. */
-static inline bool @prepare_comp(@state *s, int k)
+static @maybe_unused bool @prepare_comp(@state *s, int k)
 {
   @comp *c = &s->p.comp[k];
   c->taken = -1;
@@ -493,7 +501,7 @@ static void @take(@state *s, int k, int t)
 /* Runs component k's reaction as far as it can go in this instant. Returns
    true when the run of its current star must react now (the caller steps
    it, then calls @run_reacted). */
-static inline bool @advance(@state *s, int k, bool *progress)
+static @maybe_unused bool @advance(@state *s, int k, bool *progress)
 {
   @comp *c = &s->p.comp[k];
   for (;;) {
@@ -595,7 +603,7 @@ static inline bool @advance(@state *s, int k, bool *progress)
 
 /* After the run of component k's star reacted: false while it is not done
    for this instant, else the component goes on. */
-static inline bool @run_reacted(@state *s, int k)
+static @maybe_unused bool @run_reacted(@state *s, int k)
 {
   @comp *c = &s->p.comp[k];
   if (!@done(s, @stars[c->star].child)) return false;
@@ -727,7 +735,7 @@ static void @mark_entering(@state *s, int target)
 
 /* Marks what component k can still emit in this instant. Returns true when
    what the run of its current star can emit counts too. */
-static inline bool @potential_comp(@state *s, int k)
+static @maybe_unused bool @potential_comp(@state *s, int k)
 {
   const @comp *c = &s->p.comp[k];
   const @star_info *st = c->star >= 0 ? &@stars[c->star] : 0;
@@ -786,7 +794,7 @@ static inline bool @potential_comp(@state *s, int k)
 
 /* Whether component k waits inside the run of its current star (then the
    run's components are named instead of it). */
-static inline bool @waits_in_run(const @state *s, int k)
+static @maybe_unused bool @waits_in_run(const @state *s, int k)
 {
   const @comp *c = &s->p.comp[k];
   return c->star >= 0 && (c->phase == @BODY_CHILD || c->phase == @ENTER_CHILD) &&
@@ -795,7 +803,7 @@ static inline bool @waits_in_run(const @state *s, int k)
 
 /* Names component k among those still waiting; from is where the text of
    its instance starts. */
-static inline void @waiting_comp(@state *s, int k, size_t from)
+static @maybe_unused void @waiting_comp(@state *s, int k, size_t from)
 {
   if (s->p.comp[k].phase == @DONE) return;
   if (s->p.message_length > from) @put(s, ", ");
@@ -810,7 +818,7 @@ typedef struct {
   size_t length;
 } @text;
 
-static inline void @write(@text *t, const char *text)
+static @maybe_unused void @write(@text *t, const char *text)
 {
   size_t n = strlen(text);
   if (t->size == 0) return;

@@ -346,7 +346,7 @@ void Generator::tables() {
   std::ostringstream &t = tables_;
   const String &p = p_;
   auto list = [&](const String &type, const String &name, const std::vector<String> &values) {
-    t << "static const " << type << " " << p << name << "[] = {\n";
+    t << "static " << p << "maybe_unused const " << type << " " << p << name << "[] = {\n";
     if (values.empty()) t << "  0\n";
     for (size_t k = 0; k < values.size(); ++k)
       t << "  " << values[k] << (k + 1 < values.size() ? ",\n" : "\n");
@@ -477,11 +477,14 @@ void Generator::tables() {
   list("char *const", "comp_names", comp_names);
   list("char *const", "comp_labels", comp_labels);
   list("char *const", "start_names", start_names);
+  // A spare last entry: the engine's paths for runs stay within bounds even
+  // in a chart without runs, as the compiler's bounds analysis checks.
+  insts.push_back("{0, 0, 0, {0, 0}, {0, 0}, {0, 0}, {0, 0}}");
   list(p + "inst_info", "insts", insts);
   std::vector<String> items;
   for (int x : items_) items.push_back(std::to_string(x));
   // The item table is written last: the spans above fill it.
-  t << "static const int32_t " << p << "items[] = {";
+  t << "static " << p << "maybe_unused const int32_t " << p << "items[] = {";
   if (items.empty()) t << "0";
   for (size_t k = 0; k < items.size(); ++k) t << (k % 16 ? ", " : (k ? ",\n  " : "\n  ")) << items[k];
   t << "\n};\n\n";
@@ -838,9 +841,10 @@ String Generator::header() {
     << "  bool use_shared[" << nv << "];\n  bool use_written[" << nv << "];\n"
     << "  /* Component instances: the chart's, then each run's, depth first. */\n"
     << "  " << p << "comp comp[" << std::max(comps_, 1) << "];\n"
-    << "  bool active[" << inst_.size() << "];  /* per instance: its run is running */\n"
-    << "  uint8_t bank[" << inst_.size() << "];   /* per instance: its incarnation */\n"
-    << "  int64_t killed_at[" << inst_.size() << "]; /* per instance: instant it last stopped */\n"
+    << "  /* Per instance (and a spare entry): */\n"
+    << "  bool active[" << inst_.size() + 1 << "];  /* its run is running */\n"
+    << "  uint8_t bank[" << inst_.size() + 1 << "];   /* its incarnation of locals and pres */\n"
+    << "  int64_t killed_at[" << inst_.size() + 1 << "]; /* the instant it last stopped */\n"
     << "  size_t message_length;\n  char message[" << message_size() << "];\n} " << p
     << "private;\n\n";
   h << "typedef struct {\n  /* Inputs of the next instant. */\n";

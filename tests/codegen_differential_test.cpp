@@ -86,7 +86,8 @@ TEST(CodegenDifferential, FixtureCharts) { compare_folder(ZENTIX_TEST_DATA); }
 
 TEST(CodegenDifferential, KeptCharts) { compare_folder(ZENTIX_TEST_DATA "/codegen"); }
 
-// Random charts in batches: each batch's modules are linked into one program.
+// Random charts in batches: each batch's modules are linked into one program
+// (the first built with -O2, whose analyses warn of more).
 void compare_random(const random_chart::Options &o, unsigned seed, int charts, int instants) {
   const int batch = 100;
   for (int first = 0; first < charts; first += batch) {
@@ -109,7 +110,8 @@ void compare_random(const random_chart::Options &o, unsigned seed, int charts, i
       cs.trace = folder + "/t.trace";
       cases.push_back(cs);
     }
-    const std::vector<std::string> found = codegen_support::differences(cases, work.path());
+    const std::vector<std::string> found =
+        codegen_support::differences(cases, work.path(), "gcc", first == 0 ? "-O2" : "-O0");
     for (const std::string &d : found) ADD_FAILURE() << d;
     if (!found.empty()) return;
   }

@@ -31,11 +31,11 @@ const Interface_case cases[] = {
      "abro_active_stars(&s, buf, sizeof buf); printf(\"%s|%d|%s\", buf, s.out_O, abro_error(&s));\n",
      "[0:]|0 [0: Wait [0: WaitA] [1: WaitB]]|0|"},
     {"inputs give outputs, and tick clears the inputs",
-     "abro_state s; abro_reset(&s); abro_tick(&s);\n"
-     "s.in_A = true; printf(\"%d%d \", abro_tick(&s), s.out_O);\n"
+     "abro_state s; int r; abro_reset(&s); abro_tick(&s);\n"
+     "s.in_A = true; r = abro_tick(&s); printf(\"%d%d \", r, s.out_O);\n"
      "printf(\"%d \", s.in_A);\n"
-     "s.in_B = true; printf(\"%d%d \", abro_tick(&s), s.out_O);\n"
-     "printf(\"%d%d\", abro_tick(&s), s.out_O);\n",
+     "s.in_B = true; r = abro_tick(&s); printf(\"%d%d \", r, s.out_O);\n"
+     "r = abro_tick(&s); printf(\"%d%d\", r, s.out_O);\n",
      "00 0 01 00"},
     {"the active stars are cut to the room given",
      "abro_state s; char buf[8]; abro_reset(&s); abro_tick(&s);\n"
@@ -53,10 +53,10 @@ const Interface_case cases[] = {
      "printf(\"%d %d %lld\", s.out_O, s.out_N, (long long)s.out_N_value);\n",
      "1 5 1 -2 1 1 -50"},
     {"a run-time error: its code, its message, then no more instants until reset",
-     "acc_state s; acc_reset(&s); acc_tick(&s);\n"
-     "s.in_R = true; printf(\"%d|%s|\", acc_tick(&s) == acc_division_by_zero, acc_error(&s));\n"
-     "printf(\"%d|%s|\", acc_tick(&s) == acc_stopped, acc_error(&s));\n"
-     "acc_reset(&s); printf(\"%d|%s\", acc_tick(&s), acc_error(&s));\n",
+     "acc_state s; int r; acc_reset(&s); acc_tick(&s);\n"
+     "s.in_R = true; r = acc_tick(&s); printf(\"%d|%s|\", r == acc_division_by_zero, acc_error(&s));\n"
+     "r = acc_tick(&s); printf(\"%d|%s|\", r == acc_stopped, acc_error(&s));\n"
+     "acc_reset(&s); r = acc_tick(&s); printf(\"%d|%s\", r, acc_error(&s));\n",
      "1|transition 2 (Run -> Run): cannot perform action \"emit N(100 / total)\": division by "
      "zero|1|the simulation stopped on an error|0|"},
     {"two charts in one program, and two states of one chart, side by side",

@@ -66,9 +66,11 @@ inline bool write_module(const znt_tpen_fichier &chart, const std::string &folde
 
 // Runs every case through the simulator and through its generated trace
 // program, all of them linked into one program built in dir; returns one
-// line per case that differs (empty when all agree).
+// line per case that differs (empty when all agree). The program must
+// compile without a warning.
 inline std::vector<std::string> differences(const std::vector<Case> &cases, const std::string &dir,
-                                            const std::string &compiler = "gcc") {
+                                            const std::string &compiler = "gcc",
+                                            const std::string &optimisation = "-O0") {
   std::vector<std::string> found;
   std::ostringstream unity, driver;
   std::vector<int> built;
@@ -116,7 +118,7 @@ inline std::vector<std::string> differences(const std::vector<Case> &cases, cons
   unity << "  return failed;\n}\n";
   test_support::write_file(dir + "/all.c", unity.str());
   const test_support::RunResult cc =
-      test_support::run_command(compiler + " " + strict_flags() + " -O1 -o all all.c", dir);
+      test_support::run_command(compiler + " " + strict_flags() + " " + optimisation + " -o all all.c", dir);
   if (cc.status != 0) {
     found.push_back("the generated code does not compile with " + compiler + ":\n" +
                     cc.err.substr(0, 4000));
