@@ -130,7 +130,7 @@ int Compiler::module(const znt_tpen_fichier &doc, const String &path, const Stri
   for (int i = 0; i < doc.nbr_pres(); ++i) {
     const znt_declaration_pres &p = doc.ma_table_pres()[i];
     auto actual = signals.find(p.actualname());
-    if (actual == signals.end() || m.signals[actual->second].kind == Signal_kind::pre) {
+    if (actual == signals.end()) {
       error(Compile_error::chart, file, -1,
             "pre " + quoted(p.prename()) + where + ": no signal " + quoted(p.actualname()));
       return -1;
@@ -234,12 +234,12 @@ int Compiler::module(const znt_tpen_fichier &doc, const String &path, const Stri
       error(Compile_error::star, file, s,
             element + ": cannot read run " + quoted(run.module_name) + " from " +
                 quoted(run.declared));
-      return -1;
+      continue;
     }
     if (std::find(stack_.begin(), stack_.end(), run.file) != stack_.end()) {
       error(Compile_error::star, file, s,
             element + ": run " + quoted(run.module_name) + " contains itself");
-      return -1;
+      continue;
     }
     auto known = done_.find(run.file);
     if (known != done_.end()) {
@@ -252,12 +252,13 @@ int Compiler::module(const znt_tpen_fichier &doc, const String &path, const Stri
       error(Compile_error::star, file, s,
             element + ": cannot load run " + quoted(run.module_name) + " from " +
                 quoted(run.file));
-      return -1;
+      done_[run.file] = -1;
+      continue;
     }
     stack_.push_back(run.file);
     run.module = module(*sub, run.file, directory_of(run.file), true);
     stack_.pop_back();
-    if (run.module < 0) return -1;
+    // A run chart that failed is reported once, however many stars run it.
     done_[run.file] = run.module;
   }
 
@@ -327,13 +328,17 @@ int Compiler::module(const znt_tpen_fichier &doc, const String &path, const Stri
 
   // Components: the document's list (kinds 1 to 3), the whole chart for kind 0.
   if (doc.mon_modele() == 0) {
-    m.components.emplace_back();
+    if (doc.nbr_etats() > 0) m.components.emplace_back();
     for (int s = 0; s < doc.nbr_etats(); ++s) m.components.back().stars.push_back(s);
   } else {
     for (const list_int &c : doc.mes_composantes()) {
-      m.components.emplace_back();
+      Component comp;
       for (int s : c)
-        if (s >= 0 && s < doc.nbr_etats()) m.components.back().stars.push_back(s);
+        if (s >= 0 && s < doc.nbr_etats() && m.stars[s].component < 0) {
+          comp.stars.push_back(s);
+          m.stars[s].component = static_cast<int>(m.components.size());
+        }
+      if (!comp.stars.empty()) m.components.push_back(comp);
     }
   }
   for (size_t c = 0; c < m.components.size(); ++c)

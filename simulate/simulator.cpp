@@ -481,7 +481,8 @@ bool Engine::dead(Instance &in, const Comp &c, int t) {
   for (int o : all) {
     const zsem::Transition &other = in.m->transitions[o];
     if (!zsem::shadows(other.rank, tr.rank)) break;
-    if (other.kind == zsem::normal_termination && !enabled_nt(in, o)) continue;
+    if (other.kind == zsem::normal_termination && other.source >= 0 && !enabled_nt(in, o))
+      continue;
     if (known_true(in, o)) return true;
   }
   return false;
@@ -512,7 +513,7 @@ bool Engine::comp_can_end(Instance &in, const Comp &c, int ci) {
         const int target = in.m->transitions[c.taken].target;
         return target < 0 || in.m->stars[target].final;
       }
-      if (c.after == ph_start_child) return comp_terminated(in, c);
+      if (c.after == ph_start_child || c.after == ph_done) return comp_terminated(in, c);
       break;
     case ph_start_child:
     case ph_enter_child:
@@ -520,8 +521,11 @@ bool Engine::comp_can_end(Instance &in, const Comp &c, int ci) {
     default:
       break;
   }
+  // Groups still to be tested.
   const zsem::Star &st = in.m->stars[c.star];
-  return may_end_by(in, c, st.strong) || may_end_by(in, c, st.weak) ||
+  const bool strong_left = c.phase != ph_weak && c.phase != ph_normal;
+  return (strong_left && may_end_by(in, c, st.strong)) ||
+         (c.phase != ph_normal && may_end_by(in, c, st.weak)) ||
          may_end_by(in, c, st.normal_termination);
 }
 
@@ -781,7 +785,7 @@ void Engine::add_group(Instance &in, const Comp &c, const std::vector<int> &grou
   for (int t : group) {
     const zsem::Transition &tr = in.m->transitions[t];
     if (known_false(in, t) || dead(in, c, t)) continue;
-    if (tr.kind == zsem::normal_termination) {
+    if (tr.kind == zsem::normal_termination && tr.source >= 0) {
       Instance *ch = in.child[tr.source];
       if (!ch || !(terminated(*ch) || can_end(*ch))) continue;
     }
