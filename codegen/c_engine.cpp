@@ -634,7 +634,7 @@ static bool @dead(@state *s, int k, int t)
   for (i = 0; i < all.count; ++i) {
     int o = @items[all.first + i];
     if (@trans[o].rank >= @trans[t].rank) break;
-    if (@trans[o].kind == 3 && !@enabled_nt(s, o)) continue;
+    if (@trans[o].kind == 3 && @trans[o].source >= 0 && !@enabled_nt(s, o)) continue;
     if (@known_true(s, o)) return true;
   }
   return false;
@@ -671,7 +671,7 @@ static bool @comp_can_end(@state *s, int k)
     return @ends_in(c->taken);
   case @TODO:
     if (c->after == @AFTER_TRANS) return @ends_in(c->taken);
-    if (c->after == @START_CHILD) return @comp_terminated(s, k);
+    if (c->after == @START_CHILD || c->after == @DONE) return @comp_terminated(s, k);
     break;
   case @START_CHILD:
   case @ENTER_CHILD:
@@ -679,9 +679,10 @@ static bool @comp_can_end(@state *s, int k)
   default:
     break;
   }
+  /* The groups still to be tested. */
   st = &@stars[c->star];
-  return @may_end_by(s, k, st->strong) || @may_end_by(s, k, st->weak) ||
-         @may_end_by(s, k, st->normal);
+  return (c->phase != @WEAK && c->phase != @NORMAL && @may_end_by(s, k, st->strong)) ||
+         (c->phase != @NORMAL && @may_end_by(s, k, st->weak)) || @may_end_by(s, k, st->normal);
 }
 
 /* Whether every component of instance i may have terminated at the end of
@@ -712,8 +713,9 @@ static void @mark_group(@state *s, int k, @span group)
     int t = @items[group.first + i];
     const @trans_info *tr = &@trans[t];
     if (@known_false(s, t) || @dead(s, k, t)) continue;
-    if (tr->kind == 3 && (tr->source_child < 0 || !(@terminated(s, tr->source_child) ||
-                                                     @can_end(s, tr->source_child))))
+    if (tr->kind == 3 && tr->source >= 0 &&
+        (tr->source_child < 0 ||
+         !(@terminated(s, tr->source_child) || @can_end(s, tr->source_child))))
       continue;
     @mark_span(s, tr->emits, tr->target >= 0 && tr->kind != 2 ? @stars[tr->target].child : -1);
   }
