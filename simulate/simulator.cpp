@@ -80,10 +80,6 @@ struct Instance {
   std::vector<Instance *> child;  // per star
   std::vector<Comp> comps;
   bool active = false;
-  // What a behaviour can emit, as compiled global signals.
-  std::vector<std::vector<int>> entry_emits;  // per star: entering it
-  std::vector<std::vector<int>> trans_emits;  // per transition: taking it
-  std::vector<int> start_emits;               // starting this instance
 };
 
 struct Engine {
@@ -101,7 +97,6 @@ struct Engine {
   // ---- loading -----------------------------------------------------------
 
   void build();
-  void closures(Instance &in);
 
   // ---- incarnations ------------------------------------------------------
 
@@ -133,10 +128,17 @@ struct Engine {
   bool known_true(Instance &in, int t);
   bool known_false(Instance &in, int t);
   bool enabled_nt(Instance &in, int t);
+  bool holds_yes(Instance &in, int t);
+  bool holds_no(Instance &in, int t);
+  bool surely_enabled(Instance &in, int t);
   bool dead(Instance &in, const Comp &c, int t);
   bool can_end(Instance &in);
   bool comp_can_end(Instance &in, const Comp &c, int ci);
   bool may_end_by(Instance &in, const Comp &c, const std::vector<int> &group);
+  bool body_dead(Instance &in, const Comp &c);
+  int fresh_value(const Instance &x, const Expr &e, int node, const std::vector<char> &absent);
+  void start_can(Instance &x, std::vector<int> &out);
+  void entering_can(Instance &in, int target, std::vector<int> &out);
   int test_group(Instance &in, Comp &c, const std::vector<int> &group, int &chosen);
   int shadowed(Instance &in, Comp &c, int star, int kind, int64_t rank);
   int exec(Instance &in, Comp &c, const Statement &s);
@@ -146,6 +148,7 @@ struct Engine {
   void add_group(Instance &in, const Comp &c, const std::vector<int> &group,
                  std::vector<char> &marks);
   void add_emits(const std::vector<int> &emits, const Instance *root, std::vector<char> &marks);
+  void add_entering(Instance &in, int target, std::vector<char> &marks);
   bool settle();
   String waiting(Instance &in);
   String states(const Instance &in) const;
@@ -194,7 +197,6 @@ void Engine::build() {
   }
   top = insts[0].get();
   map_signals(*top);
-  closures(*top);
 }
 
 // The instance's slots to incarnations: its locals and pres in its bank,
@@ -210,43 +212,12 @@ void Engine::map_signals(Instance &in) {
 
 namespace {
 
-void add_unique(std::vector<int> &to, const std::vector<int> &from) {
-  to.insert(to.end(), from.begin(), from.end());
-  std::sort(to.begin(), to.end());
-  to.erase(std::unique(to.begin(), to.end()), to.end());
-}
-
 void emits_of(const Instance &in, const std::vector<Statement> &stmts, std::vector<int> &to) {
   for (const Statement &s : stmts)
     if (s.kind == Statement::emit) to.push_back(in.ci->signal_of[s.slot]);
 }
 
 }  // namespace
-
-void Engine::closures(Instance &in) {
-  for (Instance *c : in.child)
-    if (c) closures(*c);
-  const zsem::Module &m = *in.m;
-  in.entry_emits.assign(m.stars.size(), {});
-  for (size_t s = 0; s < m.stars.size(); ++s) {
-    std::vector<int> e;
-    emits_of(in, m.stars[s].actions, e);
-    if (in.child[s]) e.insert(e.end(), in.child[s]->start_emits.begin(), in.child[s]->start_emits.end());
-    add_unique(in.entry_emits[s], e);
-  }
-  in.trans_emits.assign(m.transitions.size(), {});
-  for (size_t t = 0; t < m.transitions.size(); ++t) {
-    std::vector<int> e;
-    emits_of(in, m.transitions[t].actions, e);
-    const int target = m.transitions[t].target;
-    if (target >= 0 && m.transitions[t].kind != zsem::suspension)
-      e.insert(e.end(), in.entry_emits[target].begin(), in.entry_emits[target].end());
-    add_unique(in.trans_emits[t], e);
-  }
-  in.start_emits.clear();
-  for (const zsem::Component &comp : m.components)
-    for (int t : comp.initial) add_unique(in.start_emits, in.trans_emits[t]);
-}
 
 // ---------------------------------------------------------------------------
 // Reacting
@@ -470,9 +441,38 @@ bool Engine::enabled_nt(Instance &in, int t) {
   return ch && terminated(*ch);
 }
 
-// A test is dead when a transition of a better rank of the same star (or of
-// the same component's start) is known to be enabled: that one, or a better
-// one still, is taken.
+// Whether transition t holds now (yes) or surely not (no): its condition,
+// and for a normal termination one also its run having terminated.
+bool Engine::holds_yes(Instance &in, int t) {
+  const zsem::Transition &tr = in.m->transitions[t];
+  if (tr.kind == zsem::normal_termination && tr.source >= 0 && !enabled_nt(in, t)) return false;
+  return known_true(in, t);
+}
+
+bool Engine::holds_no(Instance &in, int t) {
+  const zsem::Transition &tr = in.m->transitions[t];
+  if (tr.kind == zsem::normal_termination && tr.source >= 0 && !enabled_nt(in, t)) return true;
+  return known_false(in, t);
+}
+
+// Enabled for sure: it holds and every transition of another kind of its
+// star with a better rank surely does not (three-valued, as the tests read
+// it: no case analysis).
+bool Engine::surely_enabled(Instance &in, int t) {
+  if (!holds_yes(in, t)) return false;
+  const zsem::Transition &tr = in.m->transitions[t];
+  if (tr.source < 0) return true;
+  for (int o : in.m->stars[tr.source].outgoing) {
+    const zsem::Transition &other = in.m->transitions[o];
+    if (!zsem::shadows(other.rank, tr.rank)) break;
+    if (other.kind != tr.kind && !holds_no(in, o)) return false;
+  }
+  return true;
+}
+
+// A test is dead when a transition of its star of another kind and a better
+// rank holds, or one of its own group (or of the same component's start)
+// of a better rank is surely enabled: that one, or a better one, is taken.
 bool Engine::dead(Instance &in, const Comp &c, int t) {
   const zsem::Transition &tr = in.m->transitions[t];
   const std::vector<int> &all = tr.source >= 0
@@ -481,9 +481,7 @@ bool Engine::dead(Instance &in, const Comp &c, int t) {
   for (int o : all) {
     const zsem::Transition &other = in.m->transitions[o];
     if (!zsem::shadows(other.rank, tr.rank)) break;
-    if (other.kind == zsem::normal_termination && other.source >= 0 && !enabled_nt(in, o))
-      continue;
-    if (known_true(in, o)) return true;
+    if (other.kind != tr.kind ? holds_yes(in, o) : surely_enabled(in, o)) return true;
   }
   return false;
 }
@@ -558,15 +556,16 @@ int Engine::test_group(Instance &in, Comp &c, const std::vector<int> &group, int
       if (v.state == 0) unknown = true;
       if (v.state == 1 && v.v) (first < 0 ? first : second) = group[i];
     }
-    if (unknown) return 0;
-    if (first < 0) continue;
+    if (!unknown && first < 0) continue;
     // Priorities are the star's, whatever the kind: a transition of another
-    // kind with a better rank whose condition holds shadows this level.
-    const zsem::Transition &t = in.m->transitions[first];
+    // kind with a better rank that is enabled shadows this level and every
+    // later one, even while this level still waits.
+    const zsem::Transition &t = in.m->transitions[group[i - 1]];
     if (t.source >= 0) {
       const int s = shadowed(in, c, t.source, t.kind, rank);
       if (s != 1) return s == 2 ? 1 : s;
     }
+    if (unknown) return 0;
     if (second >= 0) {
       String place = t.source >= 0 ? star_name(in, t.source) : "component" + where(in);
       error = "non-determinism in " + place + ": " + trans_name(in, first) + " and " +
@@ -772,6 +771,109 @@ bool Engine::step_instance(Instance &in) {
   return progress;
 }
 
+// The body of the current star cannot react when a strong or suspension
+// transition still to be tested is surely enabled: one of them is taken (or
+// the instant stops on an error).
+bool Engine::body_dead(Instance &in, const Comp &c) {
+  const zsem::Star &st = in.m->stars[c.star];
+  if (c.phase == ph_strong)
+    for (int t : st.strong)
+      if (surely_enabled(in, t)) return true;
+  for (int t : st.suspension)
+    if (surely_enabled(in, t)) return true;
+  return false;
+}
+
+// A presence condition of instance x as it would read at x's start later in
+// this instant: its locals are absent when marked so, its pres absent, the
+// signals it shares with its parent as they are now. 0 false, 1 true, 2
+// unknown (value tests are left unknown).
+int Engine::fresh_value(const Instance &x, const Expr &e, int node,
+                        const std::vector<char> &absent) {
+  if (node < 0) return 1;
+  const Node &n = e.nodes[node];
+  switch (n.op) {
+    case Op::Const:
+      return n.kbool ? (n.k ? 1 : 0) : 2;
+    case Op::Sig: {
+      const zsem::Signal_kind kind = x.m->signals[n.slot].kind;
+      if (kind == zsem::Signal_kind::pre) return 0;
+      if (kind == zsem::Signal_kind::local) return absent[n.slot] ? 0 : 2;
+      const Signal &g = sigs[current(x.ci->signal_of[n.slot])];
+      return g.status == 0 ? 2 : g.status == 1 ? 1 : 0;
+    }
+    case Op::Not: {
+      const int a = fresh_value(x, e, n.a, absent);
+      return a == 2 ? 2 : 1 - a;
+    }
+    case Op::And:
+    case Op::Or: {
+      const int a = fresh_value(x, e, n.a, absent), b = fresh_value(x, e, n.b, absent);
+      const int dominant = n.op == Op::Or ? 1 : 0;
+      if (a == dominant || b == dominant) return dominant;
+      return a == 2 || b == 2 ? 2 : 1 - dominant;
+    }
+    case Op::Xor:
+    case Op::Xnor: {
+      const int a = fresh_value(x, e, n.a, absent), b = fresh_value(x, e, n.b, absent);
+      if (a == 2 || b == 2) return 2;
+      return (n.op == Op::Xor) == (a != b) ? 1 : 0;
+    }
+    default:
+      return 2;
+  }
+}
+
+// What starting x later in this instant can emit, as compiled signals. Its
+// locals are fresh: a local that nothing of the start can emit is absent,
+// which may in turn rule out initial transitions testing it, until nothing
+// changes.
+void Engine::start_can(Instance &x, std::vector<int> &out) {
+  const zsem::Module &m = *x.m;
+  std::vector<char> absent(m.signals.size(), 0);
+  std::vector<int> emits;
+  for (;;) {
+    emits.clear();
+    for (const zsem::Component &comp : m.components) {
+      bool held = false;  // an initial transition of a better rank holds
+      int64_t held_rank = 0;
+      for (int t : comp.initial) {
+        const zsem::Transition &tr = m.transitions[t];
+        if (held && zsem::shadows(held_rank, tr.rank)) break;
+        const int v = fresh_value(x, tr.condition.tree, tr.condition.tree.root, absent);
+        if (v == 0) continue;
+        if (v == 1 && !held) {
+          held = true;
+          held_rank = tr.rank;
+        }
+        emits_of(x, tr.actions, emits);
+        entering_can(x, tr.target, emits);
+      }
+    }
+    bool grew = false;
+    for (size_t s = 0; s < m.signals.size(); ++s) {
+      if (m.signals[s].kind != zsem::Signal_kind::local || absent[s]) continue;
+      if (std::find(emits.begin(), emits.end(), x.ci->signal_of[s]) != emits.end()) continue;
+      absent[s] = 1;
+      grew = true;
+    }
+    if (!grew) break;
+  }
+  out.insert(out.end(), emits.begin(), emits.end());
+}
+
+// What entering target (its actions, its run's start) can emit.
+void Engine::entering_can(Instance &in, int target, std::vector<int> &out) {
+  emits_of(in, in.m->stars[target].actions, out);
+  if (Instance *y = in.child[target]) start_can(*y, out);
+}
+
+void Engine::add_entering(Instance &in, int target, std::vector<char> &marks) {
+  std::vector<int> emits;
+  entering_can(in, target, emits);
+  add_emits(emits, in.child[target], marks);
+}
+
 void Engine::add_emits(const std::vector<int> &emits, const Instance *root,
                        std::vector<char> &marks) {
   for (int g : emits) marks[future(g, root)] = 1;
@@ -791,8 +893,10 @@ void Engine::add_group(Instance &in, const Comp &c, const std::vector<int> &grou
     }
     // The transition's own actions run in this instance; entering its
     // target starts the target's run anew.
-    const Instance *root = tr.target >= 0 && tr.kind != zsem::suspension ? in.child[tr.target] : nullptr;
-    add_emits(in.trans_emits[t], root, marks);
+    std::vector<int> emits;
+    emits_of(in, tr.actions, emits);
+    add_emits(emits, nullptr, marks);
+    if (tr.target >= 0 && tr.kind != zsem::suspension) add_entering(in, tr.target, marks);
   }
 }
 
@@ -815,7 +919,12 @@ void Engine::potential_comp(Instance &in, Comp &c, int ci, std::vector<char> &ma
     add_group(in, c, st->normal_termination, marks);
   };
   auto entering = [&](int target) {
-    if (target >= 0) add_emits(in.entry_emits[target], in.child[target], marks);
+    if (target >= 0) add_entering(in, target, marks);
+  };
+  auto starting = [&]() {
+    std::vector<int> emits;
+    start_can(*ch, emits);
+    add_emits(emits, ch, marks);
   };
   switch (c.phase) {
     case ph_done:
@@ -828,7 +937,7 @@ void Engine::potential_comp(Instance &in, Comp &c, int ci, std::vector<char> &ma
       [[fallthrough]];
     case ph_suspend:
       add_group(in, c, st->suspension, marks);
-      body_and_after(true);
+      if (!body_dead(in, c)) body_and_after(true);
       return;
     case ph_weak:
       add_group(in, c, st->weak, marks);
@@ -843,13 +952,13 @@ void Engine::potential_comp(Instance &in, Comp &c, int ci, std::vector<char> &ma
       for (size_t i = c.pc; i < c.todo.size(); ++i) stmt(*c.todo[i]);
       if (c.after == ph_body_child) body_and_after(false);
       if (c.after == ph_after_trans) entering(in.m->transitions[c.taken].target);
-      if (c.after == ph_start_child && ch) add_emits(ch->start_emits, ch, marks);
+      if (c.after == ph_start_child && ch) starting();
       return;
     case ph_after_trans:
       entering(in.m->transitions[c.taken].target);
       return;
     case ph_start_child:
-      if (ch) add_emits(ch->start_emits, ch, marks);
+      if (ch) starting();
       return;
     case ph_enter_child:
       if (ch) potential(*ch, marks);
