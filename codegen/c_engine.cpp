@@ -849,7 +849,7 @@ static bool @settle(@state *s)
   int g;
   memset(s->p.mark, 0, sizeof s->p.mark);
   @potential_i0(s);
-  for (g = 0; g < @incarnations * @signal_count; ++g) {
+  for (g = 0; g < 2 * @signal_count; ++g) {
     if (s->p.mark[g]) continue;
     if (s->p.status[g] == 0) {
       s->p.status[g] = 2;
@@ -880,30 +880,6 @@ static void @causality_error(@state *s)
   @waiting_i0(s);
 }
 
-/* Signals as the instant begins: inputs as given, pres as their signals
-   ended the last instant, every other one unknown. */
-static void @begin_instant(@state *s)
-{
-  int g;
-  memset(s->p.emitted, 0, sizeof s->p.emitted);
-  memset(s->p.final, 0, sizeof s->p.final);
-  memset(s->p.status, 0, sizeof s->p.status);
-  for (g = 0; g < @signal_count; ++g)
-    if (@signal_environment[g]) {
-      s->p.status[g] = 2;
-      s->p.status[(@incarnations - 1) * @signal_count + g] = 2;
-    }
-  for (g = 0; g < @incarnations * @signal_count; ++g)
-    if (s->p.pre_of[g] >= 0) {
-      s->p.status[g] = s->p.prev_present[s->p.pre_of[g]] ? 1 : 2;
-      if (s->p.instant > 0) s->p.value[g] = s->p.prev_value[s->p.pre_of[g]];
-      s->p.final[g] = true;
-    }
-  @read_inputs(s);
-  for (g = 0; g < @signal_count; ++g)
-    if (@signal_environment[g]) s->p.final[g] = true;
-}
-
 int @tick(@state *s)
 {
   int g;
@@ -916,26 +892,36 @@ int @tick(@state *s)
   s->p.code = 0;
   s->p.message_length = 0;
   s->p.message[0] = '\0';
-  @begin_instant(s);
-  ++s->p.instant;
-  if (!%FAST%) {
-    /* The constructive reaction. */
-    if (s->p.instant == 1)
-      @start(s, 0);
-    else
-      @prepare_i0(s);
-    while (!s->p.code) {
-      if (@step_i0(s) || s->p.code) continue;
-      if (@done(s, 0)) break;
-      if (!@settle(s)) @causality_error(s);
+  for (g = 0; g < 2 * @signal_count; ++g) {
+    s->p.emitted[g] = false;
+    s->p.final[g] = false;
+    s->p.status[g] = @signal_environment[g % @signal_count] ? 2 : 0;
+  }
+  for (g = 0; g < 2 * @signal_count; ++g)
+    if (s->p.pre_of[g] >= 0) {
+      s->p.status[g] = s->p.prev_present[s->p.pre_of[g]] ? 1 : 2;
+      if (s->p.instant > 0) s->p.value[g] = s->p.prev_value[s->p.pre_of[g]];
+      s->p.final[g] = true;
     }
+  @read_inputs(s);
+  for (g = 0; g < @signal_count; ++g)
+    if (@signal_environment[g]) s->p.final[g] = true;
+  ++s->p.instant;
+  if (s->p.instant == 1)
+    @start(s, 0);
+  else
+    @prepare_i0(s);
+  while (!s->p.code) {
+    if (@step_i0(s) || s->p.code) continue;
+    if (@done(s, 0)) break;
+    if (!@settle(s)) @causality_error(s);
   }
   @clear_inputs(s);
   if (s->p.code) {
     s->p.stopped = true;
     return s->p.code;
   }
-  for (g = 0; g < @incarnations * @signal_count; ++g) {
+  for (g = 0; g < 2 * @signal_count; ++g) {
     if (s->p.status[g] == 0) s->p.status[g] = 2;
     s->p.prev_present[g] = s->p.status[g] == 1;
     s->p.prev_value[g] = s->p.value[g];
@@ -1127,109 +1113,6 @@ int main(int argc, char **argv)
   free(line);
   fclose(in);
   return 0;
-}
-)C";
-
-const char *const c_engine_fast = R"C(
-/* ---- the static schedule ------------------------------------------------- */
-
-static void @begin_instant(@state *s);
-
-/* Decides items first..first+count-1: signals no later component emits. */
-static void @decide(@state *s, int first, int count)
-{
-  int i;
-  for (i = first; i < first + count; ++i) {
-    int g = @items[i];
-    if (s->p.status[g] == 0)
-      s->p.status[g] = 2;
-    else if (s->p.status[g] == 1)
-      s->p.final[g] = true;
-  }
-}
-
-/* Performs the statements of list: false when one cannot be performed. */
-static bool @fast_list(@state *s, int k, int list)
-{
-  int pc;
-  for (pc = 0; pc < @lists[list].count; ++pc)
-    if (@exec(s, list, pc, k) != 1) return false;
-  return true;
-}
-
-static bool @fast_take(@state *s, int k, int t)
-{
-  int target = @trans[t].target;
-  if (!@fast_list(s, k, @trans[t].actions)) return false;
-  s->p.comp[k].star = target;
-  return target < 0 || @fast_list(s, k, @stars[target].actions);
-}
-
-/* The transition of group to take, the conditions of the star being known
-   (fast_value, by position): -1 none, -2 two at the winning rank. */
-static int @fast_group(const @state *s, int star, @span group)
-{
-  int i = 0, j;
-  while (i < group.count) {
-    int64_t rank = @trans[@items[group.first + i]].rank;
-    int first = -1, second = -1;
-    for (; i < group.count && @trans[@items[group.first + i]].rank == rank; ++i) {
-      int t = @items[group.first + i];
-      if (!s->p.fast_value[@trans_pos[t]]) continue;
-      if (first < 0)
-        first = t;
-      else
-        second = t;
-    }
-    if (first < 0) continue;
-    if (star >= 0)
-      for (j = 0; j < @stars[star].outgoing.count; ++j) {
-        int o = @items[@stars[star].outgoing.first + j];
-        if (@trans[o].rank >= rank) break;
-        /* Without runs a normal termination transition is never enabled. */
-        if (@trans[o].kind != @trans[first].kind && @trans[o].kind != 3 &&
-            s->p.fast_value[@trans_pos[o]])
-          return -1;
-      }
-    return second >= 0 ? -2 : first;
-  }
-  return -1;
-}
-
-/* Component k's whole reaction, everything it reads being decided: false
-   when it cannot be done so (a test that waits, or any error, which the
-   constructive reaction then finds and words). Every condition of the star
-   is evaluated first, so that no error the constructive reaction would
-   meet is skipped. */
-static bool @fast_comp(@state *s, int k)
-{
-  @span all;
-  int i, t, star = -1;
-  if (s->p.instant == 1) {
-    all = @comps[k].initial;
-  } else {
-    if (@comp_terminated(s, k)) return true;
-    star = s->p.comp[k].star;
-    all = @stars[star].outgoing;
-  }
-  for (i = 0; i < all.count; ++i) {
-    int o = @items[all.first + i];
-    @val v = @cond(s, o, k, true);
-    if (v.st != 1 || !@trans[o].root_bool) return false;
-    s->p.fast_value[i] = v.v != 0;
-  }
-  if (star < 0) {
-    t = @fast_group(s, -1, all);
-    return t >= 0 && @fast_take(s, k, t);
-  }
-  t = @fast_group(s, star, @stars[star].strong);
-  if (t != -1) return t >= 0 && @fast_take(s, k, t);
-  t = @fast_group(s, star, @stars[star].suspension);
-  if (t != -1) return t >= 0 && @fast_list(s, k, @trans[t].actions);
-  if (!@fast_list(s, k, @stars[star].actions)) return false;
-  t = @fast_group(s, star, @stars[star].weak);
-  if (t != -1) return t >= 0 && @fast_take(s, k, t);
-  return true;
 }
 )C";
 

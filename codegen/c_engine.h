@@ -8,7 +8,6 @@ namespace zcgen {
 extern const char *const c_engine_types;      // value, table and phase types
 extern const char *const c_engine_functions;  // the engine over the tables
 extern const char *const c_engine_tick;       // reset, tick, error, active stars
-extern const char *const c_engine_fast;       // the static schedule, for charts that allow it
 extern const char *const c_trace_main;        // reading a trace file, main
 
 }  // namespace zcgen

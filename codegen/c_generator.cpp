@@ -109,8 +109,6 @@ class Generator {
   void statements();
   void instance_functions();
   void interface_functions();
-  void schedule();
-  String fast_react();
   String header();
   String trace();
   size_t message_size() const;
@@ -126,15 +124,6 @@ class Generator {
   std::vector<int> star_emits_, trans_emits_, start_emits_;  // spans (item offsets)
   std::vector<std::vector<int>> star_set_, trans_set_, start_set_;
   std::vector<int> items_;
-  int incarnations_ = 2;  // a run's locals and pres have two
-  // The static schedule: possible when the chart has no run and each
-  // component reads only signals that earlier components emit.
-  bool fast_ = false;
-  std::vector<int> decide_after_;  // per component: what is decided after it (item spans)
-  std::vector<size_t> decide_count_;
-  int silent_first_ = 0;
-  size_t silent_count_ = 0, max_out_ = 1;
-  std::vector<int> trans_pos_;
   std::ostringstream tables_, code_;
   // Names of the top chart's inputs and outputs as fields.
   std::vector<String> in_field_, out_field_;
@@ -353,94 +342,6 @@ size_t Generator::message_size() const {
   return std::max(signals + waiting + 100, 4 * longest + 200);
 }
 
-namespace {
-// Signals read by the nodes of e.
-void reads_of(const Expr &e, const std::function<void(int slot)> &read) {
-  for (const zsem::Node &n : e.nodes)
-    if (n.op == Op::Sig || n.op == Op::SigVal) read(n.slot);
-}
-}  // namespace
-
-// Whether the static schedule applies, and what it decides after each
-// component.
-void Generator::schedule() {
-  if (inst_.size() != 1) return;
-  const zsem::Module &m = module_of(0);
-  const size_t nc = m.components.size();
-  if (nc == 0) return;
-  std::vector<int> last(c_.signals.size(), -1);  // last component emitting each signal
-  std::vector<std::vector<int>> reads(nc);
-  auto statements = [&](const std::vector<zsem::Statement> &stmts, int k) {
-    if (k < 0) return;
-    for (const zsem::Statement &st : stmts) {
-      if (st.kind == zsem::Statement::emit)
-        last[signal(0, st.slot)] = std::max(last[signal(0, st.slot)], k);
-      reads_of(st.value, [&](int slot) { reads[k].push_back(signal(0, slot)); });
-    }
-  };
-  for (const zsem::Star &st : m.stars) statements(st.actions, st.component);
-  for (const zsem::Transition &tr : m.transitions) {
-    statements(tr.actions, tr.component);
-    if (tr.component >= 0)
-      reads_of(tr.condition.tree, [&](int slot) { reads[tr.component].push_back(signal(0, slot)); });
-  }
-  for (size_t k = 0; k < nc; ++k)
-    for (int g : reads[k])
-      if (!c_.signals[g].environment && c_.signals[g].kind != zsem::Signal_kind::pre &&
-          last[g] >= static_cast<int>(k))
-        return;
-  fast_ = true;
-  std::vector<std::vector<int>> after(nc);
-  std::vector<int> silent;
-  for (size_t g = 0; g < c_.signals.size(); ++g) {
-    if (c_.signals[g].environment || c_.signals[g].kind == zsem::Signal_kind::pre) continue;
-    (last[g] < 0 ? silent : after[last[g]]).push_back(static_cast<int>(g));
-  }
-  silent_first_ = span(silent);
-  silent_count_ = silent.size();
-  for (size_t k = 0; k < nc; ++k) {
-    decide_after_.push_back(span(after[k]));
-    decide_count_.push_back(after[k].size());
-  }
-  trans_pos_.assign(m.transitions.size(), 0);
-  for (const zsem::Star &st : m.stars) {
-    for (size_t x = 0; x < st.outgoing.size(); ++x) trans_pos_[st.outgoing[x]] = static_cast<int>(x);
-    max_out_ = std::max(max_out_, st.outgoing.size());
-  }
-  for (const zsem::Component &comp : m.components) {
-    for (size_t x = 0; x < comp.initial.size(); ++x) trans_pos_[comp.initial[x]] = static_cast<int>(x);
-    max_out_ = std::max(max_out_, comp.initial.size());
-  }
-}
-
-String Generator::fast_react() {
-  const String &p = p_;
-  const zsem::Module &m = module_of(0);
-  std::ostringstream f;
-  f << "/* The static schedule: each component reacts once, in order, and what no\n"
-       "   later component can emit is decided after it. False, with the instant as\n"
-       "   it began, when that cannot decide the instant alone. */\nstatic bool "
-    << p << "fast_react(" << p << "state *s)\n{\n  int x;\n"
-    << "  memcpy(s->p.saved_value, s->p.value, sizeof s->p.saved_value);\n"
-    << "  memcpy(s->p.saved_var, s->p.var, sizeof s->p.saved_var);\n"
-    << "  memcpy(s->p.saved_var_state, s->p.var_state, sizeof s->p.saved_var_state);\n"
-    << "  for (x = 0; x < " << std::max(comps_, 1) << "; ++x) s->p.saved_star[x] = s->p.comp[x].star;\n"
-    << "  if (s->p.instant == 1) " << p << "start(s, 0);\n"
-    << "  " << p << "decide(s, " << silent_first_ << ", " << silent_count_ << ");\n";
-  for (size_t k = 0; k < m.components.size(); ++k)
-    f << "  if (!" << p << "fast_comp(s, " << k << ")) goto undo;\n  " << p << "decide(s, "
-      << decide_after_[k] << ", " << decide_count_[k] << ");\n";
-  f << "  return true;\nundo:\n"
-    << "  memcpy(s->p.value, s->p.saved_value, sizeof s->p.saved_value);\n"
-    << "  memcpy(s->p.var, s->p.saved_var, sizeof s->p.saved_var);\n"
-    << "  memcpy(s->p.var_state, s->p.saved_var_state, sizeof s->p.saved_var_state);\n"
-    << "  for (x = 0; x < " << std::max(comps_, 1) << "; ++x) s->p.comp[x].star = s->p.saved_star[x];\n"
-    << "  for (x = 0; x < " << std::max<size_t>(c_.variables.size(), 1)
-    << "; ++x) s->p.use_instant[x] = -1;\n"
-    << "  " << p << "begin_instant(s);\n  return false;\n}\n\n";
-  return f.str();
-}
-
 void Generator::tables() {
   std::ostringstream &t = tables_;
   const String &p = p_;
@@ -464,8 +365,7 @@ void Generator::tables() {
         literal("causality cycle: " + quoted(g.name) + " emitted after it was found absent"));
     twice.push_back(literal("signal " + quoted(g.name) + " emitted twice with different values"));
   }
-  t << "enum { " << p << "signal_count = " << c_.signals.size() << ", " << p
-    << "incarnations = " << incarnations_ << " };\n\n";
+  t << "enum { " << p << "signal_count = " << c_.signals.size() << " };\n\n";
   list("char *const", "signal_names", names);
   list("bool", "signal_environment", environment);
   list("int32_t", "signal_owner", owner);
@@ -581,11 +481,6 @@ void Generator::tables() {
   // in a chart without runs, as the compiler's bounds analysis checks.
   insts.push_back("{0, 0, 0, {0, 0}, {0, 0}, {0, 0}, {0, 0}}");
   list(p + "inst_info", "insts", insts);
-  if (fast_) {
-    std::vector<String> pos;
-    for (int x : trans_pos_) pos.push_back(std::to_string(x));
-    list("int32_t", "trans_pos", pos);
-  }
   std::vector<String> items;
   for (int x : items_) items.push_back(std::to_string(x));
   // The item table is written last: the spans above fill it.
@@ -686,10 +581,7 @@ void Generator::instance_functions() {
   for (int i = static_cast<int>(inst_.size()) - 1; i >= 0; --i) {
     const zsem::Module &m = module_of(i);
     const Inst &in = inst_[i];
-    // " in run AB of star Wait" names the run "run AB of star Wait".
-    const String &where = compiled(i).where;
-    const String what =
-        i == 0 ? String("the chart") : comment(where.compare(0, 4, " in ") == 0 ? where.substr(4) : where);
+    const String what = i == 0 ? String("the chart") : comment("run" + compiled(i).where);
     // Stars of the instance that hold a run, per component.
     auto run_stars = [&](size_t k) {
       std::vector<int> out;
@@ -835,17 +727,15 @@ void Generator::interface_functions() {
   f << "/* Values before the first instant: pres hold their initial values; the\n"
        "   chart's pres follow their signals, the runs' once they start. */\nstatic void "
     << p << "init_values(" << p << "state *s)\n{\n  int k;\n"
-    << "  for (k = 0; k < " << incarnations_ * std::max<size_t>(c_.signals.size(), 1)
+    << "  for (k = 0; k < " << 2 * std::max<size_t>(c_.signals.size(), 1)
     << "; ++k) s->p.pre_of[k] = -1;\n"
     << "  for (k = 0; k < " << inst_.size() << "; ++k) s->p.killed_at[k] = -1;\n";
   const size_t ns = c_.signals.size();
   for (size_t g = 0; g < ns; ++g)
     if (c_.signals[g].kind == zsem::Signal_kind::pre) {
-      if (c_.signals[g].initial != 0) {
-        f << "  s->p.value[" << g << "] = ";
-        if (incarnations_ == 2) f << "s->p.value[" << g + ns << "] = ";
-        f << int64_literal(c_.signals[g].initial) << ";\n";
-      }
+      if (c_.signals[g].initial != 0)
+        f << "  s->p.value[" << g << "] = s->p.value[" << g + ns
+          << "] = " << int64_literal(c_.signals[g].initial) << ";\n";
       if (owner_[g] == 0) f << "  s->p.pre_of[" << g << "] = " << c_.signals[g].pre_of << ";\n";
     }
   f << "  for (k = 0; k < " << std::max(comps_, 1) << "; ++k) {\n"
@@ -925,7 +815,7 @@ String Generator::header() {
   }
   h << "/* Room " << p << "active_stars needs for the whole text. */\nenum { " << p
     << "active_stars_size = " << states << " };\n\n";
-  const int ns = incarnations_ * std::max<int>(static_cast<int>(c_.signals.size()), 1);
+  const int ns = 2 * std::max<int>(static_cast<int>(c_.signals.size()), 1);
   const int nv = std::max<int>(static_cast<int>(c_.variables.size()), 1);
   h << "/* One component instance of the chart or of a run. */\ntypedef struct {\n"
     << "  int32_t star;   /* current star, -1 before its first instant or after it left */\n"
@@ -955,14 +845,6 @@ String Generator::header() {
     << "  bool active[" << inst_.size() + 1 << "];  /* its run is running */\n"
     << "  uint8_t bank[" << inst_.size() + 1 << "];   /* its incarnation of locals and pres */\n"
     << "  int64_t killed_at[" << inst_.size() + 1 << "]; /* the instant it last stopped */\n"
-    << (fast_ ? "  /* The static schedule: the conditions of a star, and the instant as it\n"
-                "     began, to start again from when the schedule cannot decide it. */\n"
-                "  bool fast_value[" + std::to_string(max_out_) + "];\n"
-                "  int32_t saved_star[" + std::to_string(std::max(comps_, 1)) + "];\n"
-                "  int64_t saved_value[" + std::to_string(ns) + "];\n"
-                "  int64_t saved_var[" + std::to_string(nv) + "];\n"
-                "  uint8_t saved_var_state[" + std::to_string(nv) + "];\n"
-              : String())
     << "  size_t message_length;\n  char message[" << message_size() << "];\n} " << p
     << "private;\n\n";
   h << "typedef struct {\n  /* Inputs of the next instant. */\n";
@@ -1048,17 +930,12 @@ C_module Generator::run() {
   for (int slot : top.outputs) names.push_back(top.signals[slot].name);
   out_field_ = field_names(names);
 
-  incarnations_ = inst_.size() > 1 ? 2 : 1;
-  schedule();
   tables();
   conditions();
   statements();
   instance_functions();
   interface_functions();
   out.header = header();
-  String tick_text = replace_prefix(c_engine_tick, p_);
-  const size_t fast_at = tick_text.find("%FAST%");
-  tick_text.replace(fast_at, 6, fast_ ? p_ + "fast_react(s)" : String("false"));
   std::ostringstream src;
   src << "/* " << comment(base_) << ".c: the reaction of the chart \"" << comment(top.name)
       << "\", generated by zentix.\n   docs/c-code.md describes how it is laid out. */\n"
@@ -1070,8 +947,7 @@ C_module Generator::run() {
       << "static int " << p_ << "exec(" << p_ << "state *s, int list, int pc, int k);\n"
       << replace_prefix(c_engine_functions, p_) << "\n"
       << "/* ---- the chart, as code ---- */\n\n"
-      << code_.str() << (fast_ ? replace_prefix(c_engine_fast, p_) + "\n" + fast_react() : String())
-      << tick_text;
+      << code_.str() << replace_prefix(c_engine_tick, p_);
   out.source = src.str();
   out.trace = trace();
   return out;
