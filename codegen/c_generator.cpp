@@ -581,7 +581,10 @@ void Generator::instance_functions() {
   for (int i = static_cast<int>(inst_.size()) - 1; i >= 0; --i) {
     const zsem::Module &m = module_of(i);
     const Inst &in = inst_[i];
-    const String what = i == 0 ? String("the chart") : comment("run" + compiled(i).where);
+    // " in run AB of star Wait" names the run "run AB of star Wait".
+    const String &where = compiled(i).where;
+    const String what =
+        i == 0 ? String("the chart") : comment(where.compare(0, 4, " in ") == 0 ? where.substr(4) : where);
     // Stars of the instance that hold a run, per component.
     auto run_stars = [&](size_t k) {
       std::vector<int> out;

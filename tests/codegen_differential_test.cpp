@@ -84,8 +84,6 @@ TEST(CodegenDifferential, ExampleCharts) { compare_folder(ZENTIX_EXAMPLES); }
 
 TEST(CodegenDifferential, FixtureCharts) { compare_folder(ZENTIX_TEST_DATA); }
 
-TEST(CodegenDifferential, KeptCharts) { compare_folder(ZENTIX_TEST_DATA "/codegen"); }
-
 // Random charts in batches: each batch's modules are linked into one program
 // (the first built with -O2, whose analyses warn of more).
 void compare_random(const random_chart::Options &o, unsigned seed, int charts, int instants) {
