@@ -12,10 +12,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "bench_support.h"
+#include "reactions.h"
 #include "codegen/c_generator.h"
 #include "semantics/compiled_chart.h"
 #include "simulate/simulator.h"
@@ -86,16 +86,6 @@ bool load_module(bool with_locals, const Work &work, Module &m, std::string &err
   return m.size && m.reset && m.tick;
 }
 
-// The same random inputs as simulate_bench: a, b, c each present half the time.
-std::vector<unsigned> input_masks() {
-  std::mt19937 rng(5);
-  std::vector<unsigned> masks(1024, 0);
-  for (unsigned &m : masks)
-    for (unsigned i = 0; i < 3; ++i)
-      if (rng() % 2) m |= 1u << i;
-  return masks;
-}
-
 void generated(benchmark::State &state, bool with_locals) {
   Work work;
   Module m;
@@ -106,7 +96,7 @@ void generated(benchmark::State &state, bool with_locals) {
   }
   std::vector<char> memory(m.size());
   m.reset(memory.data());
-  const std::vector<unsigned> masks = input_masks();
+  const std::vector<unsigned> masks = bench_support::reaction_inputs();
   size_t n = 0;
   for (auto _ : state) {
     if (m.tick(memory.data(), masks[n++ % masks.size()]) != 0) {
@@ -119,37 +109,13 @@ void generated(benchmark::State &state, bool with_locals) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void simulated(benchmark::State &state, bool with_locals) {
-  znt_tpen_fichier chart = bench_support::reaction_chart(10, 50, with_locals);
-  zsim::Simulator sim;
-  String error;
-  if (!sim.load(chart, ".", error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  const std::vector<unsigned> masks = input_masks();
-  std::vector<std::vector<zsim::Input_event>> instants;
-  for (unsigned mask : masks) {
-    instants.emplace_back();
-    for (int i = 0; i < 3; ++i)
-      if (mask & (1u << i)) instants.back().push_back({i, false, 0});
-  }
-  size_t n = 0;
-  for (auto _ : state) {
-    zsim::Reaction r = sim.react(instants[n++ % instants.size()]);
-    if (!r.ok) {
-      state.SkipWithError(r.error.c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(r);
-  }
-  state.counters["reactions/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+void BM_Simulator_inputs_only(benchmark::State &state) {
+  bench_support::simulator_reactions(state, false);
 }
-
-void BM_Simulator_inputs_only(benchmark::State &state) { simulated(state, false); }
 void BM_Generated_inputs_only(benchmark::State &state) { generated(state, false); }
-void BM_Simulator_with_locals(benchmark::State &state) { simulated(state, true); }
+void BM_Simulator_with_locals(benchmark::State &state) {
+  bench_support::simulator_reactions(state, true);
+}
 void BM_Generated_with_locals(benchmark::State &state) { generated(state, true); }
 
 // 10,000 stars: 20 components of 500.

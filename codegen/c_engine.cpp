@@ -463,12 +463,14 @@ static int @test_group(@state *s, int k, int star, @span group, int *chosen)
           second = t;
       }
     }
-    if (unknown) return 0;
-    if (first < 0) continue;
+    if (!unknown && first < 0) continue;
+    /* A transition of another kind with a better rank that is enabled
+       shadows this level and every later one, even while this one waits. */
     if (star >= 0) {
-      int r = @shadowed(s, k, star, @trans[first].kind, rank);
+      int r = @shadowed(s, k, star, @trans[@items[group.first + i - 1]].kind, rank);
       if (r != 1) return r == 2 ? 1 : r;
     }
+    if (unknown) return 0;
     if (second >= 0) {
       @fail(s, @nondeterminism);
       @put(s, "non-determinism in ");
@@ -625,8 +627,38 @@ static bool @known_false(@state *s, int t)
   return v.st == 1 && @trans[t].root_bool && !v.v;
 }
 
-/* A test is dead when a transition of a better rank of the same star (or of
-   the same component's start) is known to be enabled. */
+/* Whether transition t holds now (yes) or surely not (no): its condition,
+   and for a normal termination one also its run having terminated. */
+static bool @holds_yes(@state *s, int t)
+{
+  if (@trans[t].kind == 3 && @trans[t].source >= 0 && !@enabled_nt(s, t)) return false;
+  return @known_true(s, t);
+}
+
+static bool @holds_no(@state *s, int t)
+{
+  if (@trans[t].kind == 3 && @trans[t].source >= 0 && !@enabled_nt(s, t)) return true;
+  return @known_false(s, t);
+}
+
+/* Enabled for sure: it holds and every transition of another kind of its
+   star with a better rank surely does not. */
+static bool @surely_enabled(@state *s, int t)
+{
+  int i;
+  if (!@holds_yes(s, t)) return false;
+  if (@trans[t].source < 0) return true;
+  for (i = 0; i < @stars[@trans[t].source].outgoing.count; ++i) {
+    int o = @items[@stars[@trans[t].source].outgoing.first + i];
+    if (@trans[o].rank >= @trans[t].rank) break;
+    if (@trans[o].kind != @trans[t].kind && !@holds_no(s, o)) return false;
+  }
+  return true;
+}
+
+/* A test is dead when a transition of its star of another kind and a better
+   rank holds, or one of its own group (or of the same component's start) of
+   a better rank is surely enabled. */
 static bool @dead(@state *s, int k, int t)
 {
   @span all = @trans[t].source >= 0 ? @stars[@trans[t].source].outgoing : @comps[k].initial;
@@ -634,9 +666,22 @@ static bool @dead(@state *s, int k, int t)
   for (i = 0; i < all.count; ++i) {
     int o = @items[all.first + i];
     if (@trans[o].rank >= @trans[t].rank) break;
-    if (@trans[o].kind == 3 && @trans[o].source >= 0 && !@enabled_nt(s, o)) continue;
-    if (@known_true(s, o)) return true;
+    if (@trans[o].kind != @trans[t].kind ? @holds_yes(s, o) : @surely_enabled(s, o)) return true;
   }
+  return false;
+}
+
+/* The body of the current star cannot react when a strong or suspension
+   transition still to be tested is surely enabled. */
+static bool @body_dead(@state *s, int k)
+{
+  const @star_info *st = &@stars[s->p.comp[k].star];
+  int i;
+  if (s->p.comp[k].phase == @STRONG)
+    for (i = 0; i < st->strong.count; ++i)
+      if (@surely_enabled(s, @items[st->strong.first + i])) return true;
+  for (i = 0; i < st->suspension.count; ++i)
+    if (@surely_enabled(s, @items[st->suspension.first + i])) return true;
   return false;
 }
 
@@ -749,14 +794,10 @@ static @maybe_unused bool @potential_comp(@state *s, int k)
     @mark_group(s, k, @comps[k].initial);
     return false;
   case @STRONG:
-    @mark_group(s, k, st->strong);
-    @mark_group(s, k, st->suspension);
-    @mark_list(s, st->actions, 0);
-    @mark_group(s, k, st->weak);
-    @mark_group(s, k, st->normal);
-    return child >= 0;
   case @SUSPEND:
+    if (c->phase == @STRONG) @mark_group(s, k, st->strong);
     @mark_group(s, k, st->suspension);
+    if (@body_dead(s, k)) return false;
     @mark_list(s, st->actions, 0);
     @mark_group(s, k, st->weak);
     @mark_group(s, k, st->normal);

@@ -55,7 +55,7 @@ TEST(CodegenQuality, OddNamesAndTextsCompile) {
   b.output("o_k");
   b.output("N", "integer");
   b.variable("n");
-  const int s = b.star("W*/ \"x\" ??=");
+  const int s = b.star("W*/ \"x\" ?\?=");
   const int t = b.star("T\\");
   b.transition(-1, s, 1, "");
   b.transition(s, t, 1, "go and not goOn", 1, {"n := n + 1; emit N(n * 2)"});
