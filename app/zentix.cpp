@@ -5,6 +5,7 @@
 
 #include "chartfile/parse_znt.h"
 #include "checks/bddpp.h"
+#include "checks/determinism_check.h"
 #include "codegen/c_generator.h"
 #include "editor/zentix_int_lien.h"
 #include "model/znt_norm.h"
@@ -38,6 +39,17 @@ void print_help() {
             << std::endl
             << "      -xfig : generate a xfig file" << std::endl
             << "      -ov : generate a ov file" << std::endl
+            << "      -svg : generate an Inkscape SVG file" << std::endl
+            << "      -check : run the chart's checks; status 5 when one finds a problem"
+            << std::endl
+            << "      -budget <nodes> : decision-diagram nodes each check may use" << std::endl
+            << "      -simulate <trace> : run the chart on a trace file, one instant per line" << std::endl
+            << "      -states : with -simulate, also print the active stars of each instant"
+            << std::endl
+            << "      -layout : lay out the chart and write it back" << std::endl
+            << "      -c : write C code (chart.h, chart.c, chart_trace.c)" << std::endl
+            << "      -verify [props.txt] : verify the chart over its reachable states"
+            << std::endl
             << std::endl;
 }
 
@@ -84,7 +96,9 @@ bool check_chart(const znt_tpen_fichier &chart, const String &chart_path) {
   passed &= run_check("IO and other signals", [&](String &r) {
     return chart.test_exclusion_ES_et_coherence_type_definition_pre(r);
   });
-  passed &= run_check("Determinism", [&](String &r) { return chart.test_determinisme(r); });
+  // The chart's own stars and initial transitions, then each run chart's.
+  passed &= run_check("Determinism",
+                      [&](String &r) { return test_determinism_with_runs(chart, chart_path, r); });
   if (chart.mon_modele() != 0 && chart.mon_modele() != 1)
     passed &= run_check("IO Run", [&](String &r) {
       return chart.test_external_progs_io(r, directory_of(chart_path));

@@ -1,12 +1,19 @@
 // Determinism check: for every star, at most one outgoing transition may fire
 // for any combination of signals (taking priorities into account) and, in the
 // two automaton models, at least one must.
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "chartfile/parse_znt.h"
 #include "checks/bddpp.h"
+#include "checks/determinism_check.h"
 #include "checks/parse_exp_bdd.h"
 #include "model/znt_norm.h"
 #include "semantics/compiled_chart.h"
@@ -41,7 +48,9 @@ std::vector<bdd> effective_conditions(bddpp_manager &m, const star_conditions &s
   return effective;
 }
 
-String header(const znt_tpen_etat &star) { return "ERROR: in state " + star.mon_nom() + " :\n"; }
+// Where a section's transitions leave from: "state S", or "initial
+// transitions of component 0 (star S)".
+String header(const String &where) { return "ERROR: in " + where + " :\n"; }
 
 String priority_text(int priority) {
   if (priority == -1) return "default";
@@ -50,11 +59,11 @@ String priority_text(int priority) {
 }
 
 // A condition that does not parse: where it is and what the parser said.
-String parse_error(const znt_tpen_transition &t, const znt_tpen_etat &star,
+String parse_error(const znt_tpen_transition &t, const String &where,
                    const znt_tpen_etat *states, int state_count, const String &messages) {
   const int target = t.mon_ident_etat_aval();
-  String text = "PARSING ERROR about transition :" + t.ma_receptivite() + "\n  in state " +
-                star.mon_nom() + ", transition to ";
+  String text = "PARSING ERROR about transition :" + t.ma_receptivite() + "\n  in " + where +
+                ", transition to ";
   text += target >= 0 && target < state_count ? "state " + states[target].mon_nom() : "no state";
   text += ", priority " + priority_text(t.ma_priorite()) + ":\n";
   for (size_t start = 0; start < messages.size();) {
@@ -66,9 +75,11 @@ String parse_error(const znt_tpen_transition &t, const znt_tpen_etat &star,
   return text + "\n";
 }
 
-// One star: parse errors, completeness, exclusiveness, appended to report.
-// Returns 0 when something was reported.
-int check_star(bddpp_manager &m, const znt_tpen_etat &star,
+// One star, or one component's initial transitions: parse errors,
+// completeness, exclusiveness, appended to report. Returns 0 when something
+// was reported. An unlabelled initial transition is always taken, as the
+// simulator takes it.
+int check_star(bddpp_manager &m, const String &where,
                const std::vector<const znt_tpen_transition *> &outgoing, bool automaton,
                const znt_tpen_etat *states, int state_count, int &status, String &report) {
   int result = 1;
@@ -76,11 +87,13 @@ int check_star(bddpp_manager &m, const znt_tpen_etat &star,
   bool unparsed = false;
   for (const znt_tpen_transition *transition : outgoing) {
     const znt_tpen_transition &t = *transition;
-    const bdd f = m.Parse_expression(t.ma_receptivite(), status);
+    const bool unlabelled_initial = t.mon_ident_etat_amont() < 0 && t.ma_receptivite().empty();
+    const bdd f =
+        unlabelled_initial ? m.Bdd_one() : m.Parse_expression(t.ma_receptivite(), status);
     // A priority part parses with status 0 but the parser rejects it with a
     // message: it is no condition either.
-    if (status != 0 || !exp_bdd_messages().empty()) {
-      report += parse_error(t, star, states, state_count, exp_bdd_messages());
+    if (!unlabelled_initial && (status != 0 || !exp_bdd_messages().empty())) {
+      report += parse_error(t, where, states, state_count, exp_bdd_messages());
       result = 0;
       unparsed = true;
       continue;
@@ -97,7 +110,7 @@ int check_star(bddpp_manager &m, const znt_tpen_etat &star,
     bdd covered = m.Bdd_zero();
     for (const bdd &e : effective) covered = m.Bdd_or(covered, e);
     if (!m.Bdd_is_one_tautologic(covered)) {
-      report += header(star) + "  behavior not defined when " +
+      report += header(where) + "  behavior not defined when " +
                 sum_of_products(m, m.Bdd_not(covered)) + "\n";
       result = 0;
     }
@@ -106,7 +119,7 @@ int check_star(bddpp_manager &m, const znt_tpen_etat &star,
     for (size_t j = i + 1; j < effective.size(); ++j) {
       const bdd overlap = m.Bdd_and(effective[i], effective[j]);
       if (m.Bdd_is_zero_tautologic(overlap)) continue;
-      report += header(star) + "  several behaviors possible when " + sum_of_products(m, overlap) +
+      report += header(where) + "  several behaviors possible when " + sum_of_products(m, overlap) +
                 "\n\n";
       result = 0;
     }
@@ -138,28 +151,110 @@ int znt_tpen_fichier::test_determinisme(String &report) const {
     if (source >= 0 && source < nbr_etats()) outgoing[source].push_back(&t);
   }
 
-  for (int s = 0; s < nbr_etats(); ++s) {
+  // Sections: each star's outgoing transitions, then each component's
+  // initial transitions (a component starts by taking one of them).
+  struct section {
+    String where;
+    std::vector<const znt_tpen_transition *> transitions;
+    bool automaton;
+  };
+  std::vector<section> sections;
+  for (int s = 0; s < nbr_etats(); ++s)
+    sections.push_back({"state " + states_[s].mon_nom(), outgoing[s], automaton});
+  std::vector<std::vector<int>> components;
+  if (mon_modele() == 0) {
+    components.emplace_back();
+    for (int s = 0; s < nbr_etats(); ++s) components.back().push_back(s);
+  } else {
+    for (const list_int &c : components_) components.emplace_back(c.begin(), c.end());
+  }
+  std::vector<int> component_of(states_.size(), -1);
+  for (size_t c = 0; c < components.size(); ++c)
+    for (int s : components[c])
+      if (s >= 0 && s < nbr_etats()) component_of[s] = static_cast<int>(c);
+  std::vector<std::vector<const znt_tpen_transition *>> initial(components.size());
+  for (const znt_tpen_transition &t : transitions_) {
+    const int target = t.mon_ident_etat_aval();
+    if (t.est_initiale() && target >= 0 && target < nbr_etats() && component_of[target] >= 0)
+      initial[component_of[target]].push_back(&t);
+  }
+  for (size_t c = 0; c < components.size(); ++c)
+    if (!initial[c].empty())
+      sections.push_back({"initial transitions of component " + std::to_string(c) + " (star " +
+                              states_[components[c].front()].mon_nom() + ")",
+                          initial[c], false});
+
+  for (const section &sec : sections) {
     // Lines found before the manager ran out of budget are kept.
-    String star_report;
+    String section_report;
     try {
-      if (!check_star(m, states_[s], outgoing[s], automaton, states_.data(), nbr_etats(), status,
-                      star_report)) result = 0;
+      if (!check_star(m, sec.where, sec.transitions, sec.automaton, states_.data(), nbr_etats(),
+                      status, section_report))
+        result = 0;
     } catch (const bdd_sop_bound_exceeded &) {
-      star_report += header(states_[s]) +
-                     "  conditions too complex to analyse within the budget: a sum of products "
-                     "too large to print\n";
+      section_report += header(sec.where) +
+                        "  conditions too complex to analyse within the budget: a sum of products "
+                        "too large to print\n";
       result = 0;
     } catch (const bdd_budget_exceeded &) {
-      star_report += header(states_[s]) +
-                     "  conditions too complex to analyse within the budget of " +
-                     std::to_string(m.Node_budget()) + " decision-diagram nodes\n";
+      section_report += header(sec.where) +
+                        "  conditions too complex to analyse within the budget of " +
+                        std::to_string(m.Node_budget()) + " decision-diagram nodes\n";
       result = 0;
     } catch (const std::bad_alloc &) {
-      star_report +=
-          header(states_[s]) + "  conditions too complex to analyse within the available memory\n";
+      section_report += header(sec.where) +
+                        "  conditions too complex to analyse within the available memory\n";
       result = 0;
     }
-    report += star_report;
+    report += section_report;
+  }
+  return result;
+}
+
+namespace {
+
+// One name for one file, however the path reaches it.
+String real_path(const String &path) {
+  char *resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return path;
+  const String result = resolved;
+  std::free(resolved);
+  return result;
+}
+
+}  // namespace
+
+int test_determinism_with_runs(const znt_tpen_fichier &chart, const String &chart_path,
+                               String &report) {
+  int result = chart.test_determinisme(report);
+  // Run charts in the order they are met, each once (a run chart may be
+  // used by several charts, or by itself).
+  std::vector<String> seen;
+  if (!chart_path.empty()) seen.push_back(real_path(chart_path));
+  std::vector<std::pair<std::unique_ptr<znt_tpen_fichier>, String>> pending;
+  auto add_runs = [&](const znt_tpen_fichier &doc, const String &folder) {
+    for (int r = 0; r < doc.nbr_progs_externes(); ++r) {
+      const znt_declaration_progs &run = doc.ma_table_progs_externes()[r];
+      const String path =
+          find_run_chart(run.chemin() + "/" + run.nom_fichier() + ".znt", folder);
+      if (path.empty()) continue;  // the run check reports it
+      const String identity = real_path(path);
+      if (std::find(seen.begin(), seen.end(), identity) != seen.end()) continue;
+      seen.push_back(identity);
+      std::unique_ptr<znt_tpen_fichier> loaded = parse_run_chart(path);
+      if (loaded) pending.emplace_back(std::move(loaded), path);
+    }
+  };
+  add_runs(chart, chart_path.empty() ? String() : directory_of(chart_path));
+  for (size_t i = 0; i < pending.size(); ++i) {
+    const znt_tpen_fichier &run = *pending[i].first;
+    const String path = pending[i].second;
+    String run_report;
+    if (!run.test_determinisme(run_report)) {
+      report += (report.empty() ? "" : "\n") + String("run chart \"") + path + "\":\n" + run_report;
+      result = 0;
+    }
+    add_runs(run, directory_of(path));
   }
   return result;
 }

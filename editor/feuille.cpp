@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "editor/navigation.h"
 #include "editor/visu.h"
 
 OFL_feuille::OFL_feuille(int x, int y, int w, int h, const char *label)
@@ -24,6 +25,8 @@ int OFL_feuille::handle(int event) {
     std::cerr << "ERROR in OFL_circuit::handle(): no editor linked !" << std::endl;
     return 0;
   }
+  // The wheel and the middle button move about the sheet and edit nothing.
+  if (sheet_navigation_event(*view_, event)) return 1;
   int x = Fl::event_x(), y = Fl::event_y();
   int answer = 0;
   switch (event) {

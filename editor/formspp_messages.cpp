@@ -3,12 +3,12 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_File_Input.H>
 #include <FL/Fl_Multi_Browser.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 
 #include "editor/formspp.h"
-#include "util/g_time.h"
 #include "util/safe_write.h"
 
 namespace {
@@ -20,14 +20,52 @@ String toolkit_input(const String &prompt, const String &proposed) {
   return answer ? String(answer) : String();
 }
 
-String toolkit_file_chooser(const String &title, const String &pattern, const String &proposed) {
-  const char *path =
-      fl_file_chooser(title.c_str(), pattern.c_str(), proposed.empty() ? nullptr : proposed.c_str(), 0);
-  return path ? String(path) : String();
+template <class W>
+W *find_child(Fl_Group *group) {
+  for (int i = 0; i < group->children(); ++i) {
+    if (W *w = dynamic_cast<W *>(group->child(i))) return w;
+    if (Fl_Group *inner = group->child(i)->as_group())
+      if (W *w = find_child<W>(inner)) return w;
+  }
+  return nullptr;
 }
 
+// The chooser opens in the proposal's folder. Its name field holds the
+// absolute path (the chooser turns any relative text into one at each key,
+// which spliced typed letters into the folder names) with only the file
+// name selected: a typed name replaces just that. A proposal that ends in
+// "/" names a folder only; the cursor then waits after it.
+String toolkit_file_chooser(const String &title, const String &pattern, const String &proposed) {
+  String folder = ".", name = proposed;
+  const String::size_type slash = proposed.rfind('/');
+  if (slash != String::npos) {
+    folder = slash == 0 ? String("/") : proposed.substr(0, slash);
+    name = proposed.substr(slash + 1);
+  }
+  if (folder[0] != '/') {
+    const String cwd = my_current_directory();
+    folder = folder == "." ? cwd : cwd + "/" + folder;
+  }
+  Fl_File_Chooser chooser(folder.c_str(), pattern.c_str(), Fl_File_Chooser::CREATE, title.c_str());
+  chooser.show();
+  const String path = (folder == "/" ? String() : folder) + "/" + name;
+  if (!name.empty()) chooser.value(path.c_str());
+  Fl_Window *window = Fl::first_window();
+  if (Fl_File_Input *field = window ? find_child<Fl_File_Input>(window) : nullptr) {
+    field->value(path.c_str());
+    const int end = static_cast<int>(path.size());
+    field->position(end, end - static_cast<int>(name.size()));
+    field->take_focus();
+  }
+  while (chooser.shown()) Fl::wait();
+  const char *chosen = chooser.value();
+  return chosen ? String(chosen) : String();
+}
+
+// An empty third answer shows two buttons.
 int toolkit_choice(const String &question, const String &b0, const String &b1, const String &b2) {
-  return fl_choice("%s", b0.c_str(), b1.c_str(), b2.c_str(), question.c_str());
+  return fl_choice("%s", b0.c_str(), b1.c_str(), b2.empty() ? nullptr : b2.c_str(),
+                   question.c_str());
 }
 
 formspp_dialogs toolkit_dialogs() {
@@ -94,12 +132,14 @@ void fl_show_Sbigmessages(const String &text, int width) {
   add_report_lines(browser, text);
   window->show();
   for (;;) {
-    Fl::check();
     Fl_Widget *fired = Fl::readqueue();
+    if (!fired) {
+      Fl::wait();
+      fired = Fl::readqueue();
+    }
     if (fired == save) save_report(text);
     // "Quit", or a close request from the window manager (which hides it).
     if (fired == quit || !window->shown()) break;
-    usleep(1000);
   }
   delete window;
 }

@@ -87,20 +87,28 @@ bool OFD_simulate_panel::start() {
   return true;
 }
 
-void OFD_simulate_panel::run_once() {
+void OFD_simulate_panel::run_once() { pass(false); }
+
+void OFD_simulate_panel::pass(bool wait) {
   // A redraw of the sheet wipes the highlights: draw them again after it,
-  // and every half second in case an exposure redrew it unseen.
+  // and every half second in case an exposure redrew it unseen. Waiting,
+  // the panel wakes at most twice a second when nothing happens.
   const bool redraw = main_ && (main_->damage() || (view_.ma_feuille() && view_.ma_feuille()->damage()));
-  Fl::check();
-  if (redraw || ++passes_ % 500 == 0) paint_highlights();
-  if (Fl_Widget *fired = Fl::readqueue()) dispatch(fired);
+  if (wait)
+    Fl::wait(0.5);
+  else
+    Fl::check();
+  if (redraw || ++passes_ % 500 == 0 || wait) paint_highlights();
+  while (Fl_Widget *fired = Fl::readqueue()) {
+    dispatch(fired);
+    if (!running_) break;
+  }
   if (!window_->shown()) running_ = false;  // closed by the window manager
-  usleep(1000);
 }
 
 void OFD_simulate_panel::activation() {
   if (!start()) return;
-  while (running_) run_once();
+  while (running_) pass(true);
   finish();
 }
 

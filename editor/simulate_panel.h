@@ -33,6 +33,8 @@ class OFD_simulate_panel {
   // instant; it shows a message and returns false when the chart cannot run.
   bool start();
   void run_once();
+  // One pass: waits for an event (at most half a second) or only checks.
+  void pass(bool wait);
   bool running() const { return running_; }
   void finish();
 

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "editor/visu.h"
-#include "util/g_time.h"
 
 namespace {
 
@@ -40,14 +39,22 @@ int OFD_dialog::run_loop(Fl_Widget *ok, Fl_Widget *cancel) {
   fl_show_form(form_.get(), FL_PLACE_MOUSE, FL_TRANSIENT, "");
   int result = -1;
   while (result < 0) {
-    if (pass_function) pass_function(*this);
-    Fl::check();
     Fl_Widget *fired = Fl::readqueue();
+    if (!fired) {
+      // A test's script runs between passes, so its dialog only checks for
+      // events; a user's dialog sleeps until the next one.
+      if (pass_function) {
+        pass_function(*this);
+        Fl::check();
+      } else {
+        Fl::wait();
+      }
+      fired = Fl::readqueue();
+    }
     if (!form_->shown()) {  // closed by the window manager
       result = 0;
       break;
     }
-    usleep(1000);
     if (!fired) continue;
     if (fired == ok)
       result = 1;

@@ -37,6 +37,8 @@ OFD_PROG_form::OFD_PROG_form(Fl_Window *parent, const String &title, int nb,
   module_ = plain(new Fl_Input(100, 60, 250, 30, "Module name"));
   file_ = plain(new Fl_Input(100, 90, 250, 30, "File name"));
   path_ = plain(new Fl_Input(100, 120, 250, 30, "Path"));
+  // Enter in any of the three adds the run; the focus goes back to the first.
+  for (Fl_Input *input : {module_, file_, path_}) input->when(FL_WHEN_ENTER_KEY_ALWAYS);
   browse_ = plain(new Fl_Button(70, 160, 80, 40, "browse"));
   add_ = plain(new Fl_Button(170, 160, 80, 40, "add run"));
   del_ = plain(new Fl_Button(270, 160, 80, 40, "del run"));
@@ -53,7 +55,10 @@ OFD_PROG_form::OFD_PROG_form(Fl_Window *parent, const String &title, int nb,
 
 void OFD_PROG_form::on_fired(Fl_Widget *w) {
   if (w == browse_) browse();
-  if (w == add_) add_run();
+  if (w == add_ || w == module_ || w == file_ || w == path_) {
+    module_->take_focus();
+    add_run();
+  }
   if (w == del_) delete_selected();
 }
 

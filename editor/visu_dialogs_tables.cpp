@@ -4,6 +4,7 @@
 #include <FL/Enumerations.H>
 #include <FL/Fl_Group.H>
 
+#include <algorithm>
 #include <iostream>
 
 #include "editor/formspp.h"
@@ -20,6 +21,16 @@ String quoted_message(const String &name, const String &rest) {
 }
 
 // Plain serif font for the left part's buttons, inputs and choices.
+template <class W>
+W *plain(W *w);
+
+// Enter in a name field fires it (its dialog then adds the line), and
+// leaves the focus there for the next name.
+Fl_Input *adds_on_enter(Fl_Input *input) {
+  input->when(FL_WHEN_ENTER_KEY_ALWAYS);
+  return input;
+}
+
 template <class W>
 W *plain(W *w) {
   w->labelfont(FL_TIMES);
@@ -143,7 +154,7 @@ OFD_IO_form::OFD_IO_form(Fl_Window *parent, int model_kind, const String &title,
                          const znt_declaration_variables *table, int nb_types, const String *types)
     : OFD_table_form(parent) {
   begin_form(590, 360, 350, title + " monitor", 30, 20);
-  name_ = plain(new Fl_Input(10, 60, 200, 30));
+  name_ = adds_on_enter(plain(new Fl_Input(10, 60, 200, 30)));
   type_ = plain(new Fl_Choice(250, 60, 80, 30, "Type"));
   if (model_kind == 2 || model_kind == 3) add_plain_item(type_, "pure");
   fill_choice(type_, nb_types, types);
@@ -162,7 +173,8 @@ void OFD_IO_form::on_fired(Fl_Widget *w) {
     delete_selected();
     return;
   }
-  if (w != add_) return;
+  if (w != add_ && w != name_) return;
+  name_->take_focus();
   const String name = typed_name(name_, " is not a correct variable name");
   if (name.empty()) return;
   const String type = nom_type_signal(type_->value());
@@ -196,7 +208,7 @@ void OFD_IO_form::take_lines() {
 OFD_TYPE_form::OFD_TYPE_form(Fl_Window *parent, int nb_types, const String *types)
     : OFD_table_form(parent) {
   begin_form(590, 360, 350, "Types monitor", 30, 20);
-  name_ = plain(new Fl_Input(10, 60, 200, 30));
+  name_ = adds_on_enter(plain(new Fl_Input(10, 60, 200, 30)));
   add_ = plain(new Fl_Button(40, 150, 80, 40, "add type"));
   del_ = plain(new Fl_Button(160, 150, 80, 40, "del type"));
   const int ok[4] = {60, 280, 40, 40}, cancel[4] = {170, 280, 60, 40}, list[4] = {350, 20, 230, 330};
@@ -209,7 +221,8 @@ void OFD_TYPE_form::on_fired(Fl_Widget *w) {
     delete_selected();
     return;
   }
-  if (w != add_) return;
+  if (w != add_ && w != name_) return;
+  name_->take_focus();
   const String name = typed_name(name_, " is not a correct type name");
   if (name.empty()) return;
   name_->value("");
@@ -233,7 +246,7 @@ OFD_FUNCTION_form::OFD_FUNCTION_form(Fl_Window *parent, int, int nb,
     return;
   }
   begin_form(690, 360, 340, "Functions monitor", 30, 20);
-  name_ = plain(new Fl_Input(120, 60, 190, 30, "Function name"));
+  name_ = adds_on_enter(plain(new Fl_Input(120, 60, 190, 30, "Function name")));
   return_type_ = plain(new Fl_Choice(120, 100, 190, 30, "Return type"));
   fill_choice(return_type_, nb_types, types);
   add_function_ = plain(new Fl_Button(100, 140, 90, 40, "Add function"));
@@ -255,7 +268,10 @@ OFD_FUNCTION_form::OFD_FUNCTION_form(Fl_Window *parent, int, int nb,
 String OFD_FUNCTION_form::nom_type_signal(int i) const { return choice_text(return_type_, i); }
 
 void OFD_FUNCTION_form::on_fired(Fl_Widget *w) {
-  if (w == add_function_) add_function();
+  if (w == add_function_ || w == name_) {
+    name_->take_focus();
+    add_function();
+  }
   if (w == del_function_) delete_selected();
   if (w == add_param_) add_param();
   if (w == del_param_) del_param();
@@ -331,12 +347,13 @@ OFD_CONSTANT_form::OFD_CONSTANT_form(Fl_Window *parent, int, int nb,
   begin_form(800, 410, 390, "Constant monitor", 30, 20);
   type_ = plain(new Fl_Choice(80, 60, 80, 30, "Type"));
   fill_choice(type_, nb_types, types);
-  name_ = plain(new Fl_Input(170, 60, 200, 30));
+  name_ = adds_on_enter(plain(new Fl_Input(170, 60, 200, 30)));
   static const char *const value_labels[znt_declaration_constants::nb_slots] = {
       "Generic value",        "C language value",      "VHDL language value",
       "NUSMV language value", "LUSTRE language value", "ESTEREL language value"};
   for (int slot = 0; slot < znt_declaration_constants::nb_slots; ++slot)
-    values_[slot] = plain(new Fl_Input(170, 100 + 30 * slot, 200, 30, value_labels[slot]));
+    values_[slot] =
+        adds_on_enter(plain(new Fl_Input(170, 100 + 30 * slot, 200, 30, value_labels[slot])));
   add_ = plain(new Fl_Button(40, 300, 80, 40, "add signal"));
   del_ = plain(new Fl_Button(210, 300, 80, 40, "del signal"));
   const int ok[4] = {60, 350, 40, 40}, cancel[4] = {220, 350, 60, 40}, list[4] = {390, 20, 390, 350};
@@ -353,7 +370,11 @@ OFD_CONSTANT_form::OFD_CONSTANT_form(Fl_Window *parent, int, int nb,
 String OFD_CONSTANT_form::nom_type_signal(int i) const { return choice_text(type_, i); }
 
 void OFD_CONSTANT_form::on_fired(Fl_Widget *w) {
-  if (w == add_) add_constant();
+  if (w == add_ || w == name_ || std::find(std::begin(values_), std::end(values_), w) !=
+                                    std::end(values_)) {
+    name_->take_focus();
+    add_constant();
+  }
   if (w == del_) delete_selected();
 }
 
@@ -398,7 +419,7 @@ OFD_PRE_form::OFD_PRE_form(Fl_Window *parent, int nb, const znt_declaration_pres
                            const znt_declaration_constants *constants)
     : OFD_table_form(parent) {
   begin_form(640, 360, 400, "Pres monitor", 120, 20);
-  name_ = plain(new Fl_Input(180, 60, 190, 30, "Pre name"));
+  name_ = adds_on_enter(plain(new Fl_Input(180, 60, 190, 30, "Pre name")));
   signal_ = plain(new Fl_Choice(180, 100, 190, 30, "Associated signal name"));
   for (int i = 0; i < nb_inputs; ++i) add_plain_item(signal_, inputs[i].nom());
   for (int i = 0; i < nb_outputs; ++i) add_plain_item(signal_, outputs[i].nom());
@@ -425,7 +446,10 @@ void OFD_PRE_form::on_show() {
 }
 
 void OFD_PRE_form::on_fired(Fl_Widget *w) {
-  if (w == add_) add_pre();
+  if (w == add_ || w == name_) {
+    name_->take_focus();
+    add_pre();
+  }
   if (w == del_) delete_selected();
 }
 

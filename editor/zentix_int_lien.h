@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "chartfile/parse_znt.h"
 #include "editor/visu.h"
@@ -13,6 +14,7 @@ class Fl_Box;
 class Fl_Button;
 class Fl_Menu_Button;
 class Fl_Output;
+class Fl_Scrollbar;
 class Fl_Slider;
 class Fl_Widget;
 class Fl_Window;
@@ -68,7 +70,8 @@ void fl_scale_set_slider_value(Fl_Slider *slider, double factor);
 
 class OFD_editeur {
  public:
-  // Zoom scales in pixels per sheet unit, indexed 0 to 8.
+  // Zoom scales of the "-" and "+" buttons, in pixels per sheet unit,
+  // indexed 0 to 8; fitting a chart may choose any scale between.
   static constexpr int nb_scales = 9;
   static const int scales[nb_scales];
   static constexpr int default_zoom = 6;
@@ -83,7 +86,11 @@ class OFD_editeur {
 
   // The parts of activation, in order: start, run_once while running, finish.
   void start(const char *file);
+  // One pass without waiting (the tests' way); the command loop waits for
+  // events before each pass.
   void run_once();
+  // Waits until an event or a timer needs the loop, then runs one pass.
+  void wait_and_run_once();
   bool running() const { return running_; }
   void finish();
 
@@ -111,12 +118,19 @@ class OFD_editeur {
   visusynccharts *current() const { return current_.get(); }
   const visusynccharts *pending_snapshot() const { return pending_.get(); }
   enregvisusynccharts &history() { return history_; }
-  int zoom_index() const { return zoom_; }
+  // The index of the largest button scale at or below the current scale.
+  int zoom_index() const;
+  int scale() const { return scale_; }
   Fl_Window *window() const { return window_.get(); }
   Fl_Box *model_label() const { return model_label_; }
   Fl_Output *title_line() const { return title_; }
-  Fl_Slider *vertical_scrollbar(int i) const { return vslider_[i]; }
-  Fl_Slider *horizontal_scrollbar(int i) const { return hslider_[i]; }
+  // One scrollbar per axis, over the chart's extent and the part shown.
+  Fl_Scrollbar *vertical_scrollbar() const { return vscroll_; }
+  Fl_Scrollbar *horizontal_scrollbar() const { return hscroll_; }
+  // The line at the bottom saying what the current mode does.
+  Fl_Box *status_line() const { return status_; }
+  // Its text for a mode.
+  static const char *mode_help(int mode);
   Fl_Button *zoom_out_button() const { return zoom_out_; }
   Fl_Button *zoom_in_button() const { return zoom_in_; }
   Fl_Button *undo_button() const { return undo_; }
@@ -131,6 +145,24 @@ class OFD_editeur {
   // current chart in a panel until the user leaves it; the chart is not
   // changed.
   void simulate();
+
+  // Save writes to the chart's own file (the chooser only for a chart never
+  // saved); Save As always asks for a file, and before replacing another.
+  // True when written.
+  bool save_command();
+  bool save_as_command();
+  // Zoom around the window pixel (px, py) to scale; fit: the whole chart.
+  void zoom_at(int scale, int px, int py);
+  void fit();
+  // Opens the i-th chart of the File menu's "Recent" list (0 the newest).
+  void open_recent(int i);
+  // Writes the recovery file now when the chart has unsaved changes not yet
+  // in it (the timer's work).
+  void write_recovery_now();
+  // At start: offers the recovery a killed editor left; true when restored.
+  bool offer_recovery();
+  // Seconds between two recovery writes.
+  static constexpr double recovery_interval = 30;
   Fl_Button *simulate_button() const { return simulate_; }
   Fl_Menu_Button *run_menu() const { return run_menu_; }
 
@@ -150,6 +182,22 @@ class OFD_editeur {
   void zoom(int step);
   void scroll_horizontally();
   void scroll_vertically();
+  // Scrollbars over the chart's extent and the view's offsets; the status
+  // line for the mode.
+  void update_scrollbars();
+  void update_status();
+  void after_navigation();
+  // Sheet rectangle for the window's current size.
+  void sheet_rectangle(int &x, int &y, int &w, int &h) const;
+  void run_pass();
+  bool confirm_replace(const String &path);
+  void chart_saved_or_discarded();
+  void refresh_recent_menu();
+  void arm_recovery_timer();
+  static void recovery_timer(void *editor);
+  static int key_handler(int event);
+  bool handle_key();
+  void run_key_command();
   void undo();
   void select_mode(int mode);
   void detect_change();
@@ -182,7 +230,6 @@ class OFD_editeur {
   void replace_pending();
   void record_signature();
   void redraw_scrollbars();
-  int scale() const { return scales[zoom_]; }
 
   int argc_;
   char **argv_;
@@ -190,8 +237,10 @@ class OFD_editeur {
   std::unique_ptr<Fl_Window> window_;
   Fl_Box *model_label_ = nullptr;
   Fl_Output *title_ = nullptr;
-  Fl_Slider *vslider_[2] = {nullptr, nullptr};
-  Fl_Slider *hslider_[2] = {nullptr, nullptr};
+  Fl_Scrollbar *vscroll_ = nullptr;
+  Fl_Scrollbar *hscroll_ = nullptr;
+  Fl_Box *status_ = nullptr;
+  Fl_Box *sheet_area_ = nullptr;
   Fl_Button *zoom_out_ = nullptr;
   Fl_Button *zoom_in_ = nullptr;
   Fl_Button *undo_ = nullptr;
@@ -206,7 +255,7 @@ class OFD_editeur {
   std::unique_ptr<visusynccharts> current_;
 
   // Command loop state.
-  int zoom_ = default_zoom;
+  int scale_ = scales[default_zoom];
   int signature_ = 0;
   std::unique_ptr<visusynccharts> pending_;
   // The pending snapshot is already in the history (filed by New, Load or
@@ -215,6 +264,17 @@ class OFD_editeur {
   bool running_ = false;
   // Signature of the chart as last loaded, saved or created.
   int saved_signature_ = 0;
+
+  // Recovery: the timer is armed while there are unsaved changes; the
+  // signature last written to the recovery file.
+  bool recovery_armed_ = false;
+  bool recovery_written_ = false;
+  int recovery_signature_ = 0;
+  std::vector<String> recent_;
+  // A key taken by the key handler, run at the next pass, and where the
+  // pointer was.
+  enum { key_none, key_fit, key_zoom_in, key_zoom_out, key_new } pending_key_ = key_none;
+  int key_x_ = 0, key_y_ = 0;
 
   message_notifier notifier_;
   znt_notifier *outer_notifier_ = nullptr;

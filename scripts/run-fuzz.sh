@@ -13,14 +13,22 @@ seconds=${ZENTIX_FUZZ_SECONDS:-60}
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DZENTIX_FUZZ=ON -DZENTIX_EDITOR=OFF \
   -DZENTIX_TESTS=OFF -DZENTIX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_AR=/usr/bin/ar -DCMAKE_RANLIB=/usr/bin/ranlib
-cmake --build "$build" -j "$(nproc)" --target chartfile_fuzz condition_fuzz export_fuzz
+cmake --build "$build" -j "$(nproc)" --target chartfile_fuzz condition_fuzz export_fuzz \
+  simulate_fuzz
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/charts" "$work/conditions"
+mkdir -p "$work/charts" "$work/conditions" "$work/simulations"
 cp "$top"/examples/*.znt "$top"/tests/data/*.znt "$work/charts/"
 cp "$top"/tests/fuzz_corpus/conditions/* "$work/conditions/" 2>/dev/null || true
 printf 'a and b\nnot a or c\n< 2 > a\n(a xor b) xnor [c]\n' > "$work/conditions/seed"
+# Simulations: a chart, "%%", its run chart, "%%", a trace.
+for example in abro local causality; do
+  run_chart="$top/examples/abro_ab.znt"
+  [ "$example" = abro ] || run_chart=/dev/null
+  { cat "$top/examples/$example.znt"; printf '\n%%%%\n'; cat "$run_chart";
+    printf '\n%%%%\n'; cat "$top/examples/$example.trace"; } > "$work/simulations/$example"
+done
 
 # Inputs that fail are kept in the build folder, to become test fixtures.
 artifacts="$build/fuzz-artifacts"
@@ -35,3 +43,4 @@ run() {
 run chartfile_fuzz "$work/charts"
 run export_fuzz "$work/charts"
 run condition_fuzz "$work/conditions"
+run simulate_fuzz "$work/simulations"

@@ -134,11 +134,16 @@ TEST_F(BatchCheck, RunPathsAreRelativeToTheChartsFolder) {
   write_file(dir.file("runs/r8.znt"), test_support::chart_with_run);
   write_file(dir.file("runs/sub/t3.znt"), overlapping_chart);
   const RunResult r = zentix("runs/r8 -check");
-  // Only the chart's own "reading" line: the run chart loads silently.
+  // Only the chart's own "reading" line: the run chart loads silently. Its
+  // own determinism problems are reported under its path.
   EXPECT_EQ(split_lines(r.out),
             (std::vector<std::string>{"reading runs/r8.znt", "check IO and other signals:",
                                       "No error detected ...", "check Determinism:",
-                                      "No error detected ...", "check IO Run:",
+                                      "run chart \"runs/sub/t3.znt\":", "ERROR: in state s0 :",
+                                      "  behavior not defined when not a and not b",
+                                      "ERROR: in state s0 :",
+                                      "  several behaviors possible when a and b", "", "",
+                                      "check IO Run:",
                                       "Input: \"a\" with type \"bool\"",
                                       " is defined only in file:", "\"runs/sub/t3.znt\":", "",
                                       "Input: \"b\" with type \"bool\"",
@@ -153,6 +158,45 @@ TEST_F(BatchCheck, RunPathsAreRelativeToTheChartsFolder) {
                                        dir.file("runs"));
   EXPECT_EQ(inside.status, 0) << inside.out;
   EXPECT_EQ(zentix("runs/r8 -check").status, 0);
+}
+
+// What the simulation stops on, the check reports first: two initial
+// transitions of a component enabled on one input, and a run chart whose own
+// star is non-deterministic (reported once, under its path, though two stars
+// hold the run).
+TEST_F(BatchCheck, InitialTransitionsAndRunChartsAreChecked) {
+  const struct {
+    const char *chart, *trace;
+    std::vector<std::string> determinism;
+    const char *simulation_error;
+  } cases[] = {
+      {"two_initials", "a\n",
+       {"ERROR: in initial transitions of component 0 (star Left) :",
+        "  several behaviors possible when a", "", ""},
+       "t.trace:1: non-determinism in component: transition 0 (initial -> Left) and transition 1 "
+       "(initial -> Right) are both enabled\n"},
+      {"uses_nondet_run", "\na\n",
+       {"run chart \"./nondet_run.znt\":", "ERROR: in state Idle :",
+        "  several behaviors possible when a", "", ""},
+       nullptr},
+  };
+  for (const auto &c : cases) {
+    for (const char *name : {"two_initials.znt", "nondet_run.znt", "uses_nondet_run.znt"})
+      write_file(dir.file(name), test_support::read_file(std::string(ZENTIX_TEST_DATA) + "/" + name));
+    write_file(dir.file("t.trace"), c.trace);
+    const RunResult r = zentix(std::string(c.chart) + " -check");
+    std::vector<std::string> expected{"check IO and other signals:", "No error detected ...",
+                                      "check Determinism:"};
+    expected.insert(expected.end(), c.determinism.begin(), c.determinism.end());
+    expected.insert(expected.end(), {"check IO Run:", "No error detected ..."});
+    EXPECT_EQ(report_lines(r.out), expected) << c.chart;
+    EXPECT_EQ(r.status, 5) << c.chart;
+    const RunResult sim = zentix(std::string(c.chart) + " -simulate t.trace");
+    EXPECT_EQ(sim.status, 6) << c.chart;
+    if (c.simulation_error) {
+      EXPECT_EQ(sim.err, c.simulation_error);
+    }
+  }
 }
 
 TEST_F(BatchCheck, ExportsAreStillWrittenWhenAChecksFails) {

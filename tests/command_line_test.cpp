@@ -25,7 +25,7 @@ TEST(CommandLine, VersionIsOneLineAndAnEmptyLine) {
   EXPECT_EQ(r.err, "");
 }
 
-TEST(CommandLine, HelpHasItsTwentyOneLines) {
+TEST(CommandLine, HelpHasItsSpecifiedLinesThenEveryOtherOption) {
   TempDir dir;
   const RunResult r = zentix(dir, "-h");
   EXPECT_EQ(r.status, 0);
@@ -50,6 +50,14 @@ TEST(CommandLine, HelpHasItsTwentyOneLines) {
             "\n"
             "      -xfig : generate a xfig file\n"
             "      -ov : generate a ov file\n"
+            "      -svg : generate an Inkscape SVG file\n"
+            "      -check : run the chart's checks; status 5 when one finds a problem\n"
+            "      -budget <nodes> : decision-diagram nodes each check may use\n"
+            "      -simulate <trace> : run the chart on a trace file, one instant per line\n"
+            "      -states : with -simulate, also print the active stars of each instant\n"
+            "      -layout : lay out the chart and write it back\n"
+            "      -c : write C code (chart.h, chart.c, chart_trace.c)\n"
+            "      -verify [props.txt] : verify the chart over its reachable states\n"
             "\n");
 }
 

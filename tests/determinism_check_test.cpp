@@ -11,7 +11,7 @@ namespace {
 struct Transition {
   int source;
   const char *condition;
-  int priority;  // -1 default, 0 no priority, 1 to 10
+  int priority;  // -1 default, else 0 (first) up to INT_MAX
 };
 
 struct Case {
@@ -132,7 +132,36 @@ const Case cases[] = {
      0,
      "ERROR: in state S0 :\n  several behaviors possible when a and b\n\n"
      "ERROR: in state S1 :\n  several behaviors possible when b and c\n\n"},
-    {"transitions without source are not checked", 0, {{-1, "zz", -1}, {0, "1", -1}}, 1, ""},
+    // A component's initial transitions are one section of their own: a
+    // condition that does not parse, two enabled together, an unlabelled
+    // one always taken.
+    {"an initial transition's condition is parsed",
+     0,
+     {{-1, "zz", -1}, {0, "1", -1}},
+     0,
+     "PARSING ERROR about transition :zz\n"
+     "  in initial transitions of component 0 (star S0), transition to state S0, priority "
+     "default:\n"
+     "  parsing error in expression: name \"zz\" not identificated ...\n"
+     "  PARSING ERROR about expression: \"zz\"\n\n"},
+    {"two initial transitions enabled together",
+     3,
+     {{-1, "a", 1}, {-1, "b", 1}},
+     0,
+     "ERROR: in initial transitions of component 0 (star S0) :\n"
+     "  several behaviors possible when a and b\n\n"},
+    {"an unlabelled initial transition is always taken",
+     3,
+     {{-1, "", -1}, {-1, "a", -1}},
+     0,
+     "ERROR: in initial transitions of component 0 (star S0) :\n"
+     "  several behaviors possible when a\n\n"},
+    {"initial transitions ranked by priority", 3, {{-1, "", 1}, {-1, "a", 2}}, 1, ""},
+    {"an initial transition with a priority of the whole range",
+     3,
+     {{-1, "a", 2147483647}, {-1, "b", -1}},
+     1,
+     ""},
     {"a star without transitions is not reported", 0, {{1, "not (b xor b)", -1}}, 1, ""},
     // A priority part in the condition text is refused by the parser: a
     // problem, not a silently never-true condition, and in an automaton no

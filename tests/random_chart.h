@@ -29,7 +29,8 @@
 // o.runs, stars of the top chart may hold a run of one of o.run_charts flat
 // charts (their own locals, variables and pres), whose inputs and outputs are
 // renamed to the top chart's inputs, outputs and locals; two stars may hold
-// the same run chart.
+// the same run chart. Final stars hold no run; a run chart's pres follow its
+// locals only.
 #pragma once
 
 #include <climits>
@@ -50,31 +51,48 @@ struct Options {
   int pure_locals = 2, valued_locals = 1;
   int variables = 1;  // per component
   int pres = 2;
-  int components = 3;  // at most
-  int stars = 4;       // per component, at most
+  int components = 3;   // at most
+  int stars = 4;        // per component, at most
   int transitions = 3;  // leaving a star, at most
   int condition_depth = 2;
   bool suspensions = true, normal_terminations = true;
-  bool final_stars = true;        // final stars and transitions without target
-  bool value_tests = true;        // conditions holding a comparison
-  bool empty_conditions = true;   // "" (always true in simulation)
-  bool second_initials = true;    // a second, conditioned initial transition
+  bool final_stars = true;           // final stars and transitions without target
+  bool value_tests = true;           // conditions holding a comparison
+  bool empty_conditions = true;      // "" (always true in simulation)
+  bool second_initials = true;       // a second, conditioned initial transition
   bool distinct_priorities = false;  // no two transitions of a star share one
-  int runs = 0;        // > 0: stars may hold runs of this many run charts
+  int runs = 0;                      // > 0: stars may hold runs of this many run charts
   int run_star_percent = 30;
 };
 
 // A condition or expression tree.
 struct Expr {
   enum Op {
-    present,  // a signal of the chart (index into signals), as a presence
-    pre,      // a pre (index into pres), as a presence
-    value,    // ?S of a valued signal
+    present,    // a signal of the chart (index into signals), as a presence
+    pre,        // a pre (index into pres), as a presence
+    value,      // ?S of a valued signal
     pre_value,  // ?P of a pre of a valued signal
-    variable, constant, number, tru, fls,
-    no, and_, or_, xor_, xnor_,
-    lt, le, gt, ge, eq, ne,
-    add, sub, mul, mod, neg
+    variable,
+    constant,
+    number,
+    tru,
+    fls,
+    no,
+    and_,
+    or_,
+    xor_,
+    xnor_,
+    lt,
+    le,
+    gt,
+    ge,
+    eq,
+    ne,
+    add,
+    sub,
+    mul,
+    mod,
+    neg
   } op = tru;
   int index = 0;
   int64_t number_value = 0;
@@ -145,7 +163,8 @@ inline std::vector<int> signals_where(const Chart &c, bool valued, std::vector<S
   std::vector<int> out;
   for (size_t i = 0; i < c.signals.size(); ++i)
     for (Sig_kind k : kinds)
-      if (c.signals[i].kind == k && c.signals[i].valued == valued) out.push_back(static_cast<int>(i));
+      if (c.signals[i].kind == k && c.signals[i].valued == valued)
+        out.push_back(static_cast<int>(i));
   return out;
 }
 
@@ -165,7 +184,8 @@ inline Scope scope_of(const Chart &c, const std::vector<int> &vars) {
   s.pure_emit = signals_where(c, false, {output, local});
   s.valued_emit = signals_where(c, true, {output, local});
   for (size_t p = 0; p < c.pres.size(); ++p)
-    (c.signals[c.pres[p].signal].valued ? s.valued_pres : s.pure_pres).push_back(static_cast<int>(p));
+    (c.signals[c.pres[p].signal].valued ? s.valued_pres : s.pure_pres)
+        .push_back(static_cast<int>(p));
   s.vars = vars;
   return s;
 }
@@ -193,7 +213,9 @@ inline Expr random_int(std::mt19937 &rng, const Scope &s, int depth) {
   if (r == 3) return leaf(Expr::constant);
   if (r <= 4) return leaf(Expr::number, 0, below(rng, 13) - 3);
   if (r == 5) return node(Expr::neg, {random_int(rng, s, depth - 1)});
-  if (r == 6) return node(Expr::mod, {random_int(rng, s, depth - 1), leaf(Expr::number, 0, 2 + below(rng, 4))});
+  if (r == 6)
+    return node(Expr::mod,
+                {random_int(rng, s, depth - 1), leaf(Expr::number, 0, 2 + below(rng, 4))});
   static const Expr::Op ops[] = {Expr::add, Expr::sub, Expr::mul};
   return node(ops[below(rng, 3)], {random_int(rng, s, depth - 1), random_int(rng, s, depth - 1)});
 }
@@ -215,7 +237,8 @@ inline Expr random_condition(std::mt19937 &rng, const Scope &s, int depth) {
   if (r == 9) return leaf(Expr::tru);
   if (r == 10) return node(Expr::no, {random_condition(rng, s, depth - 1)});
   static const Expr::Op ops[] = {Expr::and_, Expr::or_, Expr::xor_, Expr::xnor_, Expr::and_};
-  return node(ops[r - 11], {random_condition(rng, s, depth - 1), random_condition(rng, s, depth - 1)});
+  return node(ops[r - 11],
+              {random_condition(rng, s, depth - 1), random_condition(rng, s, depth - 1)});
 }
 
 // A value test: a comparison, sometimes joined to a presence by and/or/not.
@@ -224,7 +247,8 @@ inline Expr random_value_test(std::mt19937 &rng, const Scope &s) {
   Expr cmp = node(cmps[below(rng, 6)], {random_int(rng, s, 1), random_int(rng, s, 0)});
   const int r = below(rng, 5);
   if (r == 0 && !s.pure_read.empty())
-    return node(rng() % 2 ? Expr::and_ : Expr::or_, {leaf(Expr::present, pick(rng, s.pure_read)), cmp});
+    return node(rng() % 2 ? Expr::and_ : Expr::or_,
+                {leaf(Expr::present, pick(rng, s.pure_read)), cmp});
   if (r == 1) return node(Expr::no, {cmp});
   return cmp;
 }
@@ -238,7 +262,8 @@ inline String pick_word(std::mt19937 &rng, std::initializer_list<const char *> w
 inline String condition_text(const Chart &c, const Expr &e, std::mt19937 &rng);
 inline String operand(const Chart &c, const Expr &e, std::mt19937 &rng) {
   if (e.kids.empty()) return condition_text(c, e, rng);
-  return rng() % 2 ? "(" + condition_text(c, e, rng) + ")" : "[ " + condition_text(c, e, rng) + " ]";
+  return rng() % 2 ? "(" + condition_text(c, e, rng) + ")"
+                   : "[ " + condition_text(c, e, rng) + " ]";
 }
 inline String condition_text(const Chart &c, const Expr &e, std::mt19937 &rng) {
   switch (e.op) {
@@ -248,11 +273,17 @@ inline String condition_text(const Chart &c, const Expr &e, std::mt19937 &rng) {
     case Expr::fls: return "0";
     case Expr::no: return pick_word(rng, {"not ", "NOT ", "!", "~"}) + operand(c, e.kids[0], rng);
     case Expr::and_:
-      return operand(c, e.kids[0], rng) + pick_word(rng, {" and ", " AND ", " . ", "&"}) + operand(c, e.kids[1], rng);
+      return operand(c, e.kids[0], rng) + pick_word(rng, {" and ", " AND ", " . ", "&"}) +
+             operand(c, e.kids[1], rng);
     case Expr::or_:
-      return operand(c, e.kids[0], rng) + pick_word(rng, {" or ", " OR ", " + ", "|"}) + operand(c, e.kids[1], rng);
-    case Expr::xor_: return operand(c, e.kids[0], rng) + pick_word(rng, {" xor ", " XOR "}) + operand(c, e.kids[1], rng);
-    case Expr::xnor_: return operand(c, e.kids[0], rng) + pick_word(rng, {" xnor ", " XNOR "}) + operand(c, e.kids[1], rng);
+      return operand(c, e.kids[0], rng) + pick_word(rng, {" or ", " OR ", " + ", "|"}) +
+             operand(c, e.kids[1], rng);
+    case Expr::xor_:
+      return operand(c, e.kids[0], rng) + pick_word(rng, {" xor ", " XOR "}) +
+             operand(c, e.kids[1], rng);
+    case Expr::xnor_:
+      return operand(c, e.kids[0], rng) + pick_word(rng, {" xnor ", " XNOR "}) +
+             operand(c, e.kids[1], rng);
     default: return "?";
   }
 }
@@ -283,7 +314,7 @@ inline String expr_text(const Chart &c, const Expr &e, std::mt19937 &rng) {
     case Expr::le: return bin(" <= ");
     case Expr::gt: return bin(" > ");
     case Expr::ge: return bin(" >= ");
-    case Expr::eq: return bin(rng() % 2 ? " == " : " = ");
+    case Expr::eq: return bin(" == ");  // a lone "=" does not make a value test
     case Expr::ne: return bin(rng() % 2 ? " != " : " <> ");
     case Expr::add: return bin(" + ");
     case Expr::sub: return bin(" - ");
@@ -333,13 +364,15 @@ inline int random_priority(std::mt19937 &rng) {
 
 inline void add_signals(Chart &c, const char *prefix, const char *valued_prefix, Sig_kind kind,
                         int pure, int valued) {
-  for (int i = 0; i < pure; ++i) c.signals.push_back({String(prefix) + std::to_string(i), kind, false});
+  for (int i = 0; i < pure; ++i)
+    c.signals.push_back({String(prefix) + std::to_string(i), kind, false});
   for (int i = 0; i < valued; ++i)
     c.signals.push_back({String(valued_prefix) + std::to_string(i), kind, true});
 }
 
 // The components, stars and transitions of c, with names prefixed.
-inline void random_body(std::mt19937 &rng, Chart &c, const Options &o, const std::vector<Chart> *runs) {
+inline void random_body(std::mt19937 &rng, Chart &c, const Options &o,
+                        const std::vector<Chart> *runs) {
   const int components = 1 + below(rng, o.components);
   for (int k = 0; k < components; ++k) {
     std::vector<int> vars;
@@ -355,14 +388,14 @@ inline void random_body(std::mt19937 &rng, Chart &c, const Options &o, const std
       st.name = "S" + std::to_string(first + i);
       st.final = o.final_stars && i > 0 && chance(rng, 10);
       st.actions = random_actions(rng, s, 2);
-      if (runs && !runs->empty() && chance(rng, o.run_star_percent)) {
+      if (runs && !runs->empty() && !st.final && chance(rng, o.run_star_percent)) {
         st.run = below(rng, static_cast<int>(runs->size()));
         const Chart &r = (*runs)[st.run];
         for (int f : r.formals) {
           const Signal &formal = r.signals[f];
-          const std::vector<int> actual =
-              formal.kind == input ? signals_where(c, formal.valued, {input, local})
-                                   : signals_where(c, formal.valued, {output, local});
+          const std::vector<int> actual = formal.kind == input
+                                              ? signals_where(c, formal.valued, {input, local})
+                                              : signals_where(c, formal.valued, {output, local});
           st.binding.push_back(pick(rng, actual));
         }
       }
@@ -393,7 +426,7 @@ inline void random_body(std::mt19937 &rng, Chart &c, const Options &o, const std
       } else {
         condition(t);
       }
-      if (i == 0 && chance(rng, 20)) {
+      if (i == 0 && chance(rng, 5)) {
         t.empty = false;
         t.condition = random_condition(rng, s, 1);
         t.text = condition_text(c, t.condition, rng);
@@ -434,9 +467,9 @@ inline void random_body(std::mt19937 &rng, Chart &c, const Options &o, const std
   }
 }
 
-inline void add_pres(std::mt19937 &rng, Chart &c, int count) {
-  const std::vector<int> pure = signals_where(c, false, {input, local});
-  const std::vector<int> valued = signals_where(c, true, {input, local});
+inline void add_pres(std::mt19937 &rng, Chart &c, int count, std::vector<Sig_kind> of) {
+  const std::vector<int> pure = signals_where(c, false, of);
+  const std::vector<int> valued = signals_where(c, true, of);
   for (int p = 0; p < count; ++p) {
     Pre pre;
     pre.name = "P" + std::to_string(p);
@@ -463,7 +496,8 @@ inline Chart random_run_chart(std::mt19937 &rng, const Options &top, int index) 
   add_signals(c, "l", "m", local, 1, below(rng, 2));
   for (size_t s = 0; s < c.signals.size(); ++s)
     if (c.signals[s].kind != local) c.formals.push_back(static_cast<int>(s));
-  add_pres(rng, c, below(rng, 2));
+  // A run's pres follow its own locals.
+  add_pres(rng, c, below(rng, 2), {local});
   random_body(rng, c, o, nullptr);
   return c;
 }
@@ -479,7 +513,7 @@ inline Chart random_chart(std::mt19937 &rng, const Options &o) {
   detail::add_signals(c, "L", "M", local, o.pure_locals, o.valued_locals);
   // Inputs are a, b, c, ... rather than a0, a1, ...
   for (int i = 0; i < o.pure_inputs; ++i) c.signals[i].name = String(1, static_cast<char>('a' + i));
-  detail::add_pres(rng, c, o.pres);
+  detail::add_pres(rng, c, o.pres, {random_chart::input, random_chart::local});
   for (int r = 0; r < o.runs; ++r) c.runs.push_back(detail::random_run_chart(rng, o, r));
   detail::random_body(rng, c, o, &c.runs);
   return c;
@@ -505,11 +539,14 @@ inline std::unique_ptr<znt_tpen_fichier> build(const Chart &c) {
       "integer", c.constant_name, {{0, std::to_string(c.constant_value)}})};
   std::list<znt_declaration_pres> pres;
   for (const Pre &p : c.pres)
-    pres.emplace_back(p.name, c.signals[p.signal].name, p.has_initial ? c.constant_name : String("---"));
+    pres.emplace_back(p.name, c.signals[p.signal].name,
+                      p.has_initial ? c.constant_name : String("---"));
   std::list<znt_declaration_progs> progs;
   for (const Chart &r : c.runs) {
     std::list<znt_declaration_variables> rin, rout;
-    for (int f : r.formals) (r.signals[f].kind == input ? rin : rout).emplace_back(type_of(r.signals[f]), r.signals[f].name);
+    for (int f : r.formals)
+      (r.signals[f].kind == input ? rin : rout)
+          .emplace_back(type_of(r.signals[f]), r.signals[f].name);
     progs.emplace_back(".", r.file, r.module, rin, std::list<znt_declaration_variables>(), rout);
   }
   list_String actions;
@@ -532,8 +569,8 @@ inline std::unique_ptr<znt_tpen_fichier> build(const Chart &c) {
   }
   std::list<znt_tpen_transition> transitions;
   for (const Transition &t : c.transitions)
-    transitions.emplace_back(t.source, t.target, t.kind, std::vector<double>(), 0.0, 0.0, t.priority,
-                             t.empty ? String() : t.text, action_ids(t.actions));
+    transitions.emplace_back(t.source, t.target, t.kind, std::vector<double>(), 0.0, 0.0,
+                             t.priority, t.empty ? String() : t.text, action_ids(t.actions));
   auto doc = std::make_unique<znt_tpen_fichier>(
       c.module, 3, list_String{"pure", "integer", "boolean"}, ins,
       std::list<znt_declaration_variables>(), outs, locals, vars, progs,

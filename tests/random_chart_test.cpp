@@ -1,11 +1,12 @@
 // The random chart generator: one seed gives one chart and one trace, and
 // what it writes loads back as the chart it drew.
+#include "random_chart.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "chartfile/parse_znt.h"
-#include "random_chart.h"
 #include "test_support.h"
 
 namespace {

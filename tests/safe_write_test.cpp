@@ -65,6 +65,7 @@ class SafeWrite : public testing::Test {
     safe_write_inject_fault(safe_write_step::create, 0);
     safe_write_after_chunk(nullptr);
     safe_write_named_temporary_only(false);
+    safe_write_observe(nullptr);
   }
 };
 
@@ -332,6 +333,38 @@ TEST_F(SafeWrite, CheckSeesTheWholeContentBeforeTheRename) {
   EXPECT_EQ(seen, big_content);
   EXPECT_EQ(target_meanwhile, old_content);
   EXPECT_EQ(read_file(target), big_content);
+}
+
+// The content reaches the disk before the rename makes it the file, on both
+// ways of making the temporary file; a write that stops earlier renames
+// nothing.
+TEST_F(SafeWrite, ContentIsSyncedBeforeTheRename) {
+  const struct {
+    const char *name;
+    bool named_only;
+    int sync_error;
+    std::vector<safe_write_step> steps;
+  } cases[] = {
+      {"unnamed", false, 0,
+       {safe_write_step::create, safe_write_step::write, safe_write_step::sync,
+        safe_write_step::rename}},
+      {"named", true, 0,
+       {safe_write_step::create, safe_write_step::write, safe_write_step::sync,
+        safe_write_step::rename}},
+      {"sync_fails", false, EIO, {safe_write_step::create, safe_write_step::write}},
+  };
+  for (const auto &c : cases) {
+    TempDir dir;
+    const std::string target = dir.file("chart.znt");
+    write_file(target, old_content);
+    std::vector<safe_write_step> steps;
+    safe_write_observe([&](safe_write_step step) { steps.push_back(step); });
+    safe_write_named_temporary_only(c.named_only);
+    safe_write_inject_fault(safe_write_step::sync, c.sync_error);
+    EXPECT_EQ(safe_write_file(target, big_content), c.sync_error == 0) << c.name;
+    EXPECT_EQ(steps, c.steps) << c.name;
+    EXPECT_EQ(read_file(target), c.sync_error == 0 ? big_content : old_content) << c.name;
+  }
 }
 
 }  // namespace

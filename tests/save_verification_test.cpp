@@ -260,6 +260,50 @@ TEST(SaveVerification, DifferencesNameTheElementAndTheField) {
   }
 }
 
+// Names made of the characters at each end of the ranges a word allows are
+// saved and read back.
+TEST(SaveVerification, NamesAtEveryCharacterBoundaryAreSaved) {
+  const std::unique_ptr<znt_tpen_fichier> counter = load_quietly(example("counter.znt"));
+  ASSERT_TRUE(counter);
+  open_chart edited(*counter);
+  edited.inputs().clear();
+  for (const char *name : {"a", "z", "A", "Z", "_", "a0", "a9", "_az_AZ09"})
+    edited.inputs().push_back(znt_declaration_variables("boolean", name));
+  TempDir dir;
+  for (const char *module : {"a", "z", "A", "Z", "_", "m0", "m9"}) {
+    EXPECT_TRUE(edited.put_znt(dir.file("chart.znt"), module)) << module << ": "
+                                                                << last_write_error();
+    const std::unique_ptr<znt_tpen_fichier> read_back = load_quietly(dir.file("chart.znt"));
+    ASSERT_TRUE(read_back) << module;
+    EXPECT_EQ(znt_stored_differences(edited, module, *read_back), std::vector<String>{}) << module;
+  }
+}
+
+// Transition kinds are stored for Orvane and SyncCharts charts only: a kind
+// that reads back otherwise is a difference there, and no difference where
+// the file keeps no kind.
+TEST(SaveVerification, TransitionKindsAreComparedWhereTheFileStoresThem) {
+  const std::unique_ptr<znt_tpen_fichier> counter = load_quietly(example("counter.znt"));
+  ASSERT_TRUE(counter);
+  const String module = counter->mon_nom_module();
+  const struct {
+    int kind;
+    std::vector<String> lines;
+  } cases[] = {
+      {0, {}},
+      {1, {}},
+      {2, {"transition 1 (from 0 to 1): kind 2 reads back as 1"}},
+      {3, {"transition 1 (from 0 to 1): kind 2 reads back as 1"}},
+  };
+  for (const auto &c : cases) {
+    open_chart read_back(*counter);
+    read_back.def_modele(c.kind);
+    open_chart written(read_back);
+    written.transitions()[1].modif_type_trans(2);
+    EXPECT_EQ(znt_stored_differences(written, module, read_back), c.lines) << c.kind;
+  }
+}
+
 TEST(SaveVerification, ChartWithoutModelKindIsNotWritten) {
   TempDir dir;
   EXPECT_FALSE(znt_tpen_fichier().put_znt(dir.file("none.znt"), "m"));

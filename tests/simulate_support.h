@@ -98,4 +98,14 @@ inline std::vector<String> replay(zsim::Simulator &sim, const std::vector<String
   return result;
 }
 
+// Builds the chart of b and replays lines on it; "load: " and the message
+// when it cannot be run.
+inline std::vector<String> build_and_replay(const Chart_builder &b, const std::vector<String> &lines) {
+  auto doc = b.build();
+  zsim::Simulator sim;
+  String error;
+  if (!sim.load(*doc, ".", error)) return {"load: " + error};
+  return replay(sim, lines);
+}
+
 }  // namespace sim_support

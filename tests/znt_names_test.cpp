@@ -32,4 +32,23 @@ TEST(StorableName, ProblemNamesTheRule) {
             "letter or _");
 }
 
+// Each end of each character range, alone and inside a name, and the
+// characters just beyond those ends.
+TEST(StorableName, CharacterRangesAtTheirBoundaries) {
+  for (const char *inside : {"a", "z", "A", "Z", "_"}) {
+    for (const String &name : {String(inside), "x" + String(inside) + "x", "x" + String(inside)})
+      EXPECT_TRUE(znt_storable_name(name)) << name;
+  }
+  for (const char *digit : {"0", "9"}) {
+    EXPECT_FALSE(znt_storable_name(digit)) << digit;  // a number
+    EXPECT_TRUE(znt_storable_name("x" + String(digit))) << digit;
+    EXPECT_TRUE(znt_storable_name(String(digit) + "x")) << digit;
+    EXPECT_TRUE(znt_is_word(digit)) << digit;
+  }
+  for (const char *beyond : {"`", "{", "@", "[", "/", ":", "^"}) {
+    EXPECT_FALSE(znt_is_word(beyond)) << beyond;
+    EXPECT_FALSE(znt_storable_name("x" + String(beyond) + "x")) << beyond;
+  }
+}
+
 }  // namespace

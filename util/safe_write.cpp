@@ -18,6 +18,11 @@ safe_write_step fault_step = safe_write_step::create;
 int fault_error = 0;
 std::function<void(std::size_t)> chunk_hook;
 bool named_only = false;
+std::function<void(safe_write_step)> step_hook;
+
+void done(safe_write_step step) {
+  if (step_hook) step_hook(step);
+}
 
 // Content is written in pieces of this size (a kill or a full disk is then
 // met part way through a large file, as it would be by a stream).
@@ -193,6 +198,14 @@ class temporary_file {
   String name_;
 };
 
+// Puts the written content on the disk before it may replace anything; the
+// observer sees the sync itself, not the line after it.
+bool sync_content(int fd) {
+  if (injected(safe_write_step::sync) || fsync(fd) != 0) return false;
+  done(safe_write_step::sync);
+  return true;
+}
+
 // Makes the rename itself durable. A failure here changes nothing the user
 // can see any more: the new file is in place.
 void sync_folder(const String &folder) {
@@ -220,8 +233,10 @@ bool safe_write_file(const String &path, const String &content, const safe_write
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return fail(error_text(errno));
     if (!temp.open_named(prefix)) return fail(error_text(errno));
   }
+  done(safe_write_step::create);
   if (!write_all(temp.fd(), content)) return fail(error_text(errno));
-  if (injected(safe_write_step::sync) || fsync(temp.fd()) != 0) return fail(error_text(errno));
+  done(safe_write_step::write);
+  if (!sync_content(temp.fd())) return fail(error_text(errno));
   if (target.exists) {
     // Best effort: only the owner or root may hand the file to another owner.
     if (fchown(temp.fd(), target.status.st_uid, target.status.st_gid) != 0) {
@@ -236,6 +251,7 @@ bool safe_write_file(const String &path, const String &content, const safe_write
   if (!temp.give_name(prefix)) return fail(error_text(errno));
   if (!temp.close_file()) return fail(error_text(errno));
   if (!temp.rename_to(target.path)) return fail(error_text(errno));
+  done(safe_write_step::rename);
   sync_folder(folder);
   return true;
 }
@@ -254,3 +270,7 @@ void safe_write_after_chunk(std::function<void(std::size_t written)> hook) {
 }
 
 void safe_write_named_temporary_only(bool value) { named_only = value; }
+
+void safe_write_observe(std::function<void(safe_write_step done)> hook) {
+  step_hook = std::move(hook);
+}

@@ -49,3 +49,7 @@ void safe_write_after_chunk(std::function<void(std::size_t written)> hook);
 // Uses a named temporary file even where an unnamed one is possible (the way
 // file systems without unnamed files are written to).
 void safe_write_named_temporary_only(bool named_only);
+// Calls hook after each step done: create, write (the whole content), sync
+// (the temporary file's content reached the disk), rename. Cleared with
+// nullptr.
+void safe_write_observe(std::function<void(safe_write_step done)> hook);

@@ -100,6 +100,62 @@ TEST_F(SignalsDialog, AddedNamesAreTrimmedCheckedAndComeBackAsRecords) {
   EXPECT_TRUE(messages.empty());
 }
 
+// Types name into the focused name input and presses Enter, as the toolkit
+// delivers the key.
+template <class Form>
+Step enter_name(const String &name) {
+  return [name](OFD_dialog &d) {
+    Fl_Input *input = as<Form>(d).name_input();
+    input->take_focus();
+    input->value(name.c_str());
+    Fl::e_keysym = FL_Enter;
+    Fl::e_text = const_cast<char *>("\r");
+    Fl::e_length = 1;
+    Fl::handle(FL_KEYBOARD, d.form());
+  };
+}
+
+// Enter adds the name and leaves the focus in the name field, ready for the
+// next one; so does the add button.
+TEST_F(SignalsDialog, EnterAddsTheNameAndKeepsTheFocusInTheField) {
+  const String types[] = {"integer"};
+  OFD_IO_form form(nullptr, 3, "INPUTS", 0, nullptr, 1, types);
+  auto focus_in_name = [](OFD_dialog &d) {
+    EXPECT_EQ(Fl::focus(), as<OFD_IO_form>(d).name_input());
+    EXPECT_STREQ(as<OFD_IO_form>(d).name_input()->value(), "");
+  };
+  Script script({enter_name<OFD_IO_form>("car"), focus_in_name, enter_name<OFD_IO_form>("tick"),
+                 focus_in_name, add_name<OFD_IO_form>("z"), focus_in_name,
+                 press_ok<OFD_IO_form>()});
+  ASSERT_EQ(form.activation(), 1);
+  EXPECT_EQ(form.lines(), (std::vector<String>{"pure: car", "pure: tick", "pure: z"}));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SignalsDialog, EnterAddsInTheOtherDeclarationDialogs) {
+  const String types[] = {"integer"};
+  {
+    OFD_TYPE_form form(nullptr, 0, nullptr);
+    Script script({enter_name<OFD_TYPE_form>("T1"), enter_name<OFD_TYPE_form>("T2"),
+                   press_ok<OFD_TYPE_form>()});
+    ASSERT_EQ(form.activation(), 1);
+    EXPECT_EQ(form.lines(), (std::vector<String>{"T1", "T2"}));
+  }
+  {
+    OFD_FUNCTION_form form(nullptr, 3, 0, nullptr, 1, types);
+    Script script({enter_name<OFD_FUNCTION_form>("f"), press_ok<OFD_FUNCTION_form>()});
+    ASSERT_EQ(form.activation(), 1);
+    EXPECT_EQ(form.lines(), (std::vector<String>{"integer f()"}));
+  }
+  {
+    OFD_CONSTANT_form form(nullptr, 3, 0, nullptr, 1, types);
+    Script script({enter_name<OFD_CONSTANT_form>("N"), press_ok<OFD_CONSTANT_form>()});
+    ASSERT_EQ(form.activation(), 1);
+    EXPECT_EQ(form.lines(), (std::vector<String>{"integer N =  =  =  =  =  = "}));
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(SignalsDialog, InvalidAndDuplicateNamesAreRefusedWithTheirMessages) {
   const String types[] = {"bool"};
   OFD_IO_form form(nullptr, 0, "INPUTS", 0, nullptr, 1, types);

@@ -151,7 +151,7 @@ class DialogsEndToEnd : public ::testing::Test {
   }
   // Opens a menu button of the main window and picks its n-th item.
   void menu(int x, int item) {
-    click(main, x, 35);
+    click(main, x, 20);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     String keys;
     for (int i = 0; i < item; ++i) keys += " Down";
@@ -159,7 +159,7 @@ class DialogsEndToEnd : public ::testing::Test {
   }
   // I/O item: a name typed into the signal dialog, added, and "OK".
   void declare(int item, const String &name) {
-    menu(140, item);
+    menu(85, item);
     TopWindow d = wait_size(590, 360, "signal dialog");
     click(d, 110, 75);
     xdo("type " + name);
@@ -184,7 +184,7 @@ TEST_F(DialogsEndToEnd, DeclareSignalsSetAConditionAndSaveTheDeterminismReport) 
   // Edit mode; the pointer moves onto the straight transition (sheet point
   // (5, 2) at scale 30, the sheet at (10, 60)), which highlights it, and
   // then presses it.
-  click(main, 785, 35);
+  click(main, 490, 20);  // "Edit"
   xdo("mousemove " + std::to_string(main.x + 160) + " " + std::to_string(main.y + 120));
   xdo("click 1");
   TopWindow t = wait_size(580, 360, "transition dialog");
@@ -194,7 +194,7 @@ TEST_F(DialogsEndToEnd, DeclareSignalsSetAConditionAndSaveTheDeterminismReport) 
   wait_gone(580, 360);
 
   // Both transitions now leave s0 on A.
-  menu(325, 2);  // Check > Determinism
+  menu(200, 2);  // Check > Determinism
   TopWindow report = wait_named("Messages");
   click(report, 105, 545);  // save
   TopWindow chooser = wait_named("save message");
@@ -207,11 +207,11 @@ TEST_F(DialogsEndToEnd, DeclareSignalsSetAConditionAndSaveTheDeterminismReport) 
   EXPECT_EQ(read_file(dir.file("report.txt")),
             "ERROR: in state s0 :\n  several behaviors possible when A\n\n");
 
-  menu(50, 4);  // File > Save, under the proposed name t.znt
-  TopWindow saver = wait_named("save znt file");
-  xdo("mousemove " + std::to_string(saver.x + 30) + " " + std::to_string(saver.y + 320));
-  xdo("key Return");
-  menu(50, 8);  // File > Quit
+  menu(35, 4);  // File > Save: to t.znt, the chart's own file, without a chooser
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  click(main, 35, 20);  // File > Quit, the last entry
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  xdo("key Up Return");
   for (int i = 0; i < 50 && running(editor); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(running(editor)) << "the editor did not quit";

@@ -10,12 +10,15 @@
 #include <FL/Fl_Slider.H>
 #include <FL/Fl_Window.H>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "editor/formspp.h"
 #include "editor/zentix_int_lien.h"
+#include "test_support.h"
 
 namespace test_support {
 
@@ -24,6 +27,11 @@ namespace test_support {
 class dialog_script {
  public:
   explicit dialog_script(std::function<void(Fl_Window *)> script) : script_(std::move(script)) {
+    // The dialogs sleep until an event comes: Fl::awake (which needs the
+    // toolkit's lock set up once) wakes them after a script that only
+    // queued a widget.
+    static const bool locked = (Fl::lock(), true);
+    (void)locked;
     Fl::add_timeout(0.05, run, this);
     Fl::add_timeout(10.0, rescue, this);
   }
@@ -39,6 +47,7 @@ class dialog_script {
     auto *self = static_cast<dialog_script *>(data);
     self->ran = true;
     self->script_(Fl::first_window());
+    Fl::awake();
   }
   static void rescue(void *data) {
     auto *self = static_cast<dialog_script *>(data);
@@ -117,17 +126,61 @@ enum file_code {
   name = 7,
   load = 8,
   save = 9,
-  export_xfig = 11,
-  export_inkscape = 12,
-  change_to_basic = 15,
-  change_to_synccharts = 18,
-  about = 20,
-  quit = 21
+  save_as = 10,
+  recent_first = 12,
+  export_xfig = 22,
+  export_inkscape = 23,
+  change_to_basic = 26,
+  change_to_synccharts = 29,
+  about = 31,
+  quit = 32
+};
+
+// The editor keeps its recent charts and recovery files in the user's state
+// folder: a test's editor uses a fresh one, never the user's. Within an
+// outer state_folder (a test that prepares the folder before the editor
+// starts), an inner one uses the outer one's.
+class state_folder {
+ public:
+  state_folder() {
+    if (depth()++ > 0) {
+      path_ = std::string(std::getenv("XDG_STATE_HOME")) + "/zentix";
+      return;
+    }
+    const char *old = std::getenv("XDG_STATE_HOME");
+    had_ = old != nullptr;
+    if (old) old_ = old;
+    dir_ = std::make_unique<TempDir>();
+    setenv("XDG_STATE_HOME", dir_->path().c_str(), 1);
+    path_ = dir_->path() + "/zentix";
+  }
+  ~state_folder() {
+    if (--depth() > 0) return;
+    if (had_)
+      setenv("XDG_STATE_HOME", old_.c_str(), 1);
+    else
+      unsetenv("XDG_STATE_HOME");
+  }
+  state_folder(const state_folder &) = delete;
+  state_folder &operator=(const state_folder &) = delete;
+  const std::string &path() const { return path_; }
+
+ private:
+  static int &depth() {
+    static int d = 0;
+    return d;
+  }
+  std::unique_ptr<TempDir> dir_;
+  bool had_ = false;
+  std::string old_, path_;
 };
 
 class editor_driver {
  public:
-  explicit editor_driver(const char *file = nullptr) : editor(1, argv_, "3.10.0") {
+  // answers: the questions' answers from the start on (the recovery offer).
+  explicit editor_driver(const char *file = nullptr, std::deque<int> answers = {})
+      : editor(1, argv_, "3.10.0") {
+    dialogs.choice_answers = std::move(answers);
     dialogs.install();
     editor.start(file);
     // Out of the way of other tests that share the display and use its
@@ -178,6 +231,7 @@ class editor_driver {
     return texts;
   }
 
+  state_folder state;  // before the editor, which reads it from its start
   dialog_recorder dialogs;
   OFD_editeur editor;
 

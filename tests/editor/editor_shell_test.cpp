@@ -72,6 +72,7 @@ TEST(EditorWindow, FileMenuCodesNameTheirEntries) {
                  {code::name, "  Name "},
                  {code::load, "  Load  "},
                  {code::save, "  Save  "},
+                 {code::save_as, "  Save As "},
                  {code::export_xfig, " Xfig "},
                  {code::export_inkscape, " Inkscape SVG"},
                  {code::change_to_basic, " basic automaton "},
@@ -81,6 +82,7 @@ TEST(EditorWindow, FileMenuCodesNameTheirEntries) {
   for (const auto &entry : entries) EXPECT_STREQ(menu->text(entry.code - 1), entry.text) << entry.code;
   EXPECT_STREQ(menu->text(code::new_basic - 2), "  New");
   EXPECT_STREQ(menu->text(code::change_to_basic - 2), "  Change model");
+  EXPECT_STREQ(menu->text(code::recent_first - 2), "  Recent");
 }
 
 struct kind_case {

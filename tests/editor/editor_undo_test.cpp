@@ -111,8 +111,8 @@ TEST(EditorUndo, RestoredChartKeepsItsScrollOffsetsAndTakesTheZoomScale) {
   editor_driver d;
   OFD_editeur &e = d.editor;
   d.file(code::new_orvane);
-  d.slide(e.horizontal_scrollbar(0), 120);
-  d.slide(e.vertical_scrollbar(1), 300);
+  d.slide(e.horizontal_scrollbar(), 120);
+  d.slide(e.vertical_scrollbar(), 300);
   d.dialogs.input_answers.push_back("scroll");
   d.file(code::name);
   add_star(e.current(), 1);

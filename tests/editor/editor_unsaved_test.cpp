@@ -60,7 +60,7 @@ TEST(UnsavedChanges, NewAndLoadedChartsAreCleanEditsAreNot) {
   EXPECT_STREQ(e.window()->label(), "zentix - small.znt *");
   // Saving to its own file makes it clean again; so does undoing back to it.
   d.dialogs.file_answers.push_back(dir.file("small.znt"));
-  d.file(code::save);
+  d.file(code::save_as);
   EXPECT_FALSE(e.unsaved_changes());
   EXPECT_STREQ(e.window()->label(), "zentix - small.znt");
 
@@ -177,20 +177,20 @@ TEST(SaveProposal, OwnFileFirstModuleNameForANewChart) {
   write_file(dir.file("old.sct"), small_chart);
   editor_driver d(dir.file("small.znt").c_str());
   d.dialogs.file_answers.push_back(dir.file("small.znt"));
-  d.file(code::save);
+  d.file(code::save_as);
   ASSERT_EQ(d.dialogs.choosers.size(), 1u);
   EXPECT_EQ(d.dialogs.choosers[0].proposed, dir.file("small.znt"));
   EXPECT_EQ(read_file(dir.file("small.znt")), small_chart);
 
   d.dialogs.file_answers.push_back(dir.file("copy.znt"));
-  d.file(code::save);
-  d.file(code::save);  // cancelled: only the proposal is looked at
+  d.file(code::save_as);
+  d.file(code::save_as);  // cancelled: only the proposal is looked at
   EXPECT_EQ(d.dialogs.choosers.back().proposed, dir.file("copy.znt"));
   EXPECT_EQ(d.editor.chart_path(), dir.file("copy.znt"));
 
   d.dialogs.file_answers.push_back(dir.file("old.sct"));
   d.file(code::load);
-  d.file(code::save);
+  d.file(code::save_as);
   EXPECT_EQ(d.dialogs.choosers.back().proposed, dir.file("old.znt"));
 
   d.new_named(code::new_basic, "fresh");
@@ -215,7 +215,7 @@ TEST(SaveProposal, UndoAcrossALoadGivesBackTheChartsOwnFile) {
   EXPECT_EQ(d.editor.current()->nbr_etats(), 3);
   EXPECT_EQ(d.editor.chart_path(), dir.file("small.znt"));
   EXPECT_STREQ(d.editor.window()->label(), "zentix - small.znt *");
-  d.file(code::save);
+  d.file(code::save_as);
   EXPECT_EQ(d.dialogs.choosers.back().proposed, dir.file("small.znt"));
 }
 
@@ -231,7 +231,7 @@ TEST(LoadKeepsTables, NoPredefinedTypeIsAdded) {
   EXPECT_EQ(d.editor.current()->nbr_types(), 0);
   EXPECT_FALSE(d.editor.unsaved_changes());
   d.dialogs.file_answers.push_back(dir.file("again.znt"));
-  d.file(code::save);
+  d.file(code::save_as);
   EXPECT_EQ(read_file(dir.file("again.znt")), small_chart);
 }
 

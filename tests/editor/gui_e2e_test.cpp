@@ -25,7 +25,7 @@ pid=$!
 win=$(timeout 20 xdotool search --sync --onlyvisible --pid $pid --name '^zentix$' | head -n 1)
 echo "window $win"
 sleep 0.5
-file_menu() { xdotool mousemove --window "$win" 50 35 click 1; sleep 0.4; xdotool key "$@"; }
+file_menu() { xdotool mousemove --window "$win" 35 20 click 1; sleep 0.4; xdotool key "$@"; }
 file_menu Down Right Down Down Down Return; sleep 0.4
 echo "new synccharts"
 file_menu Down Down Return; sleep 0.6
@@ -36,7 +36,7 @@ timeout 20 xdotool search --sync --onlyvisible --name '^save znt file$' >/dev/nu
 sleep 0.5; xdotool key Return; sleep 0.6
 echo "saved"
 import -window "$win" "$2"
-file_menu Down Down Down Down Down Down Down Down Return
+file_menu Up Return
 for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 $pid 2>/dev/null; then echo "still running after Quit"; kill $pid; exit 1; fi
 status=0

@@ -10,10 +10,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <fstream>
+#include <list>
 #include <sstream>
 #include <thread>
 
 #include "chartfile/parse_znt.h"
+#include "editor/navigation.h"
 #include "test_support.h"
 #include "x_display.h"
 
@@ -65,6 +69,8 @@ class EditorKeepsCharts : public ::testing::Test {
     if (editor.pid == 0) {
       if (chdir(dir.path().c_str()) != 0) _exit(126);
       setenv("DISPLAY", display.c_str(), 1);
+      // Recent charts and recovery files in the test's folder.
+      setenv("XDG_STATE_HOME", dir.file("state").c_str(), 1);
       if (!freopen("zentix.out", "w", stdout) || !freopen("zentix.err", "w", stderr)) _exit(125);
       execl(ZENTIX_BIN, ZENTIX_BIN, chart.c_str(), static_cast<char *>(nullptr));
       _exit(127);
@@ -97,7 +103,7 @@ class EditorKeepsCharts : public ::testing::Test {
     return "";
   }
   void file_menu(const String &keys) {
-    xdo("mousemove --window " + main_window + " 50 35 click 1");
+    xdo("mousemove --window " + main_window + " 35 20 click 1");
     pause_ms(600);
     xdo("key --delay 120 " + keys);
     pause_ms(600);
@@ -128,6 +134,16 @@ class EditorKeepsCharts : public ::testing::Test {
     pause_ms(600);
   }
   void screenshot(const String &name) { test_support::screenshot(display, dir.path(), name); }
+  // Ctrl+Shift+S, then name typed over the selected file name, and Enter.
+  void save_as(const String &name) {
+    xdo("mousemove --window " + main_window + " 500 300");
+    xdo("key ctrl+shift+s");
+    ASSERT_FALSE(window_named("save znt file", 5000).empty()) << "no file chooser";
+    pause_ms(600);
+    screenshot("save_as_chooser.png");
+    xdo("type --delay 40 " + name);
+    xdo("key Return");
+  }
   String trace() { return read_file(dir.file("zentix.out")) + read_file(dir.file("zentix.err")); }
 
   TempDir dir;
@@ -196,11 +212,8 @@ TEST_F(EditorKeepsCharts, FailedLoadKeepsTheChart) {
   EXPECT_EQ(title(), "zentix - work.znt");
 
   // The chart is still there: Save writes it back unchanged, Quit asks nothing.
-  file_menu("Down Down Down Down Return");
-  ASSERT_FALSE(window_named("save znt file", 5000).empty()) << "no file chooser";
-  pause_ms(400);
   write_file(dir.file("work.znt"), "overwritten by the test\n");
-  xdo("key Return");
+  file_menu("Down Down Down Down Return");
   for (int waited = 0; waited < 5000 && read_file(dir.file("work.znt")) != original; waited += 100)
     pause_ms(100);
   EXPECT_EQ(read_file(dir.file("work.znt")), original);
@@ -213,7 +226,7 @@ TEST_F(EditorKeepsCharts, StarDialogOkOnSixteenActionsChangesNothing) {
   write_file(dir.file("work.znt"), original);
   start_editor("work.znt", "zentix - work.znt");
 
-  xdo("mousemove --window " + main_window + " 785 35 click 1");  // "Edit"
+  xdo("mousemove --window " + main_window + " 490 20 click 1");  // "Edit"
   pause_ms(300);
   xdo("mousemove --window " + main_window + " 95 145");
   pause_ms(200);
@@ -239,10 +252,7 @@ TEST_F(EditorKeepsCharts, SaveWritesBackToTheOpenedFile) {
   start_editor(dir.file("charts/work.znt"), "zentix - work.znt");
   rename_module("renamed");
 
-  file_menu("Down Down Down Down Return");  // Save
-  ASSERT_FALSE(window_named("save znt file", 5000).empty()) << "no file chooser";
-  pause_ms(400);
-  xdo("key Return");
+  file_menu("Down Down Down Down Return");  // Save: to the chart's own file, no chooser
   for (int waited = 0; waited < 5000 && read_file(dir.file("charts/work.znt")).find("renamed") ==
                                             String::npos;
        waited += 100)
@@ -253,6 +263,170 @@ TEST_F(EditorKeepsCharts, SaveWritesBackToTheOpenedFile) {
   EXPECT_EQ(title(), "zentix - work.znt");
   file_menu("Up Return");
   EXPECT_TRUE(editor.exited_within(5000)) << trace();
+}
+
+// Save As (Ctrl+Shift+S) opens the chooser in the chart's folder with its
+// file name selected: a typed name replaces it. Choosing another existing
+// file asks first, and Escape keeps that file as it was.
+TEST_F(EditorKeepsCharts, SaveAsAsksBeforeReplacingAndTakesATypedName) {
+  mkdir(dir.file("charts").c_str(), 0755);
+  const String work = star16_chart("work"), other = star16_chart("other");
+  write_file(dir.file("charts/work.znt"), work);
+  write_file(dir.file("charts/other.znt"), other);
+  start_editor(dir.file("charts/work.znt"), "zentix - work.znt");
+  rename_module("renamed");
+
+  save_as("other.znt");
+  ASSERT_FALSE(dialog_under_pointer(5000).empty()) << "no question before replacing";
+  pause_ms(300);
+  screenshot("save_as_replace_question.png");
+  xdo("key Escape");
+  pause_ms(800);
+  EXPECT_EQ(read_file(dir.file("charts/other.znt")), other);
+  EXPECT_EQ(title(), "zentix - work.znt *");
+
+  save_as("fresh");
+  for (int waited = 0; waited < 5000 && !file_exists(dir.file("charts/fresh.znt")); waited += 100)
+    pause_ms(100);
+  EXPECT_EQ(read_file(dir.file("charts/fresh.znt")), star16_chart("renamed"));
+  EXPECT_EQ(read_file(dir.file("charts/work.znt")), work);
+  EXPECT_EQ(read_file(dir.file("charts/other.znt")), other);
+  for (int waited = 0; waited < 3000 && title() != "zentix - fresh.znt"; waited += 100) pause_ms(100);
+  EXPECT_EQ(title(), "zentix - fresh.znt");
+  file_menu("Up Return");
+  EXPECT_TRUE(editor.exited_within(5000)) << trace();
+}
+
+// Killed after an edit, the editor leaves a recovery file within 30 s; the
+// next start offers it, Enter restores the edit, and Ctrl+S writes it to the
+// chart's own file.
+TEST_F(EditorKeepsCharts, KilledEditorsEditIsOfferedAtTheNextStart) {
+  write_file(dir.file("work.znt"), star16_chart("work"));
+  start_editor("work.znt", "zentix - work.znt");
+  rename_module("renamed");
+  ASSERT_EQ(title(), "zentix - work.znt *");
+  const String recovery =
+      dir.file("state/zentix/recovery-" + std::to_string(editor.pid) + ".znt");
+  for (int waited = 0; waited < 40000 && !file_exists(recovery); waited += 500) pause_ms(500);
+  ASSERT_TRUE(file_exists(recovery)) << "no recovery file after 40 s";
+  kill(editor.pid, SIGKILL);
+  ASSERT_TRUE(editor.exited_within(5000));
+  EXPECT_EQ(read_file(dir.file("work.znt")), star16_chart("work"));
+
+  start_editor("work.znt", "zentix");
+  ASSERT_FALSE(dialog_under_pointer(5000).empty()) << "no recovery offered";
+  pause_ms(300);
+  screenshot("recovery_offer.png");
+  xdo("key Return");  // Restore
+  for (int waited = 0; waited < 5000 && title() != "zentix - work.znt *"; waited += 100) pause_ms(100);
+  EXPECT_EQ(title(), "zentix - work.znt *");
+  EXPECT_FALSE(file_exists(recovery));
+  xdo("mousemove --window " + main_window + " 500 300");
+  xdo("key ctrl+s");
+  for (int waited = 0; waited < 5000 && read_file(dir.file("work.znt")) != star16_chart("renamed");
+       waited += 100)
+    pause_ms(100);
+  EXPECT_EQ(read_file(dir.file("work.znt")), star16_chart("renamed"));
+  file_menu("Up Return");
+  EXPECT_TRUE(editor.exited_within(5000)) << trace();
+}
+
+// What a window pixel shows: "star" (a star's fill), "sheet" or its colour.
+String pixel_colour(const String &display, const String &folder, const String &window, int x,
+                    int y) {
+  const String rgb =
+      run_command("DISPLAY=" + display + " import -window " + window + " -crop 1x1+" +
+                      std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:- | tail -1",
+                  folder)
+          .out;
+  // The star under the pointer is highlighted: red, or white when not.
+  if (rgb.find("#FFFFFF") != String::npos || rgb.find("#FF0000") != String::npos) return "star";
+  if (rgb.find("#C0C0C0") != String::npos) return "sheet";
+  return rgb;
+}
+
+// Ctrl+wheel up over a star zooms in around it: the star stays under the
+// pointer and grows.
+TEST_F(EditorKeepsCharts, WheelZoomKeepsTheStarUnderThePointer) {
+  znt_tpen_fichier chart("one", 3, {"boolean"}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+  chart.parse_etats({znt_tpen_etat(1, "s", 3, 3, znt_run_instance(-1, ""), {})});
+  ASSERT_TRUE(chart.put_znt(dir.file("one.znt"), "one"));
+  start_editor("one.znt", "zentix - one.znt");
+  // The star's centre at scale 30: (10 + 90, 60 + 90); 18 pixels below it
+  // lies outside its circle of radius 15, inside the one of radius 20.
+  xdo("mousemove --window " + main_window + " 100 150");
+  pause_ms(300);
+  EXPECT_EQ(pixel_colour(display, dir.path(), main_window, 103, 150), "star");
+  EXPECT_EQ(pixel_colour(display, dir.path(), main_window, 100, 168), "sheet");
+  xdo("keydown ctrl click 4 keyup ctrl");
+  pause_ms(800);
+  screenshot("wheel_zoom.png");
+  EXPECT_EQ(pixel_colour(display, dir.path(), main_window, 103, 150), "star");
+  EXPECT_EQ(pixel_colour(display, dir.path(), main_window, 100, 168), "star");
+  EXPECT_EQ(pixel_colour(display, dir.path(), main_window, 100, 173), "sheet");
+  EXPECT_EQ(title(), "zentix - one.znt");  // the wheel edits nothing
+}
+
+// A window's pixels, read from a binary PPM that ImageMagick writes.
+struct window_pixels {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  bool sheet_at(int x, int y) const {
+    const std::size_t i = 3 * (static_cast<std::size_t>(y) * w + x);
+    return rgb[i] == 0xC0 && rgb[i + 1] == 0xC0 && rgb[i + 2] == 0xC0;
+  }
+};
+
+window_pixels grab(const String &display, const String &folder, const String &window) {
+  window_pixels p;
+  run_command("DISPLAY=" + display + " import -window " + window + " -depth 8 shot.ppm", folder);
+  std::ifstream in(folder + "/shot.ppm", std::ios::binary);
+  String magic;
+  int maxval = 0;
+  in >> magic >> p.w >> p.h >> maxval;
+  in.get();
+  if (magic != "P6" || p.w <= 0 || p.h <= 0) return window_pixels{};
+  p.rgb.resize(3 * static_cast<std::size_t>(p.w) * p.h);
+  in.read(reinterpret_cast<char *>(p.rgb.data()), static_cast<std::streamsize>(p.rgb.size()));
+  return p;
+}
+
+// The key f fits the whole of a 2,000-star chart: every star's centre lies
+// on the sheet and something is drawn there; before, most lay beyond it.
+TEST_F(EditorKeepsCharts, FitShowsEveryStarOfA2000StarChart) {
+  znt_tpen_fichier chart("grid", 3, {"boolean"}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+  std::list<znt_tpen_etat> states;
+  for (int i = 0; i < 2000; ++i)
+    states.emplace_back(1, "s" + std::to_string(i), 1 + (i % 50) * 3, 1 + (i / 50) * 3,
+                        znt_run_instance(-1, ""), list_int{});
+  chart.parse_etats(states);
+  ASSERT_TRUE(chart.put_znt(dir.file("grid.znt"), "grid"));
+  start_editor("grid.znt", "zentix - grid.znt");
+
+  // Where fitting puts the stars on the 950 x 500 sheet at (10, 60).
+  const chart_box extent = chart_extent(chart);
+  const int s = fit_scale(extent, 950, 500);
+  const double hs = std::lround((extent.left + extent.right) / 2 * s - 475.0);
+  const double vs = std::lround((extent.top + extent.bottom) / 2 * s - 250.0);
+  auto drawn = [&](const window_pixels &p, double scale, double h, double v) {
+    int n = 0;
+    for (const znt_tpen_etat &e : states) {
+      const int x = static_cast<int>(10 - h + e.ma_posx() * scale);
+      const int y = static_cast<int>(60 - v + e.ma_posy() * scale);
+      if (x >= 10 && x < 960 && y >= 60 && y < 560 && x < p.w && y < p.h && !p.sheet_at(x, y))
+        ++n;
+    }
+    return n;
+  };
+  EXPECT_LT(drawn(grab(display, dir.path(), main_window), 30, 0, 0), 200);
+
+  xdo("mousemove --window " + main_window + " 500 300");
+  xdo("key f");
+  pause_ms(1500);
+  screenshot("fit_2000_stars.png");
+  EXPECT_LT(s, 5);  // below the smallest button scale
+  EXPECT_EQ(drawn(grab(display, dir.path(), main_window), s, hs, vs), 2000);
+  EXPECT_EQ(title(), "zentix - grid.znt");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ class EditorByMouse : public ::testing::Test {
   }
   // Opens the "File" menu and walks it with the keyboard.
   void file_menu(const String &keys) {
-    xdo("mousemove --window " + main_window + " 50 35 click 1");
+    xdo("mousemove --window " + main_window + " 35 20 click 1");
     pause_ms(600);
     xdo("key --delay 120 " + keys);
     pause_ms(600);
