@@ -4,13 +4,14 @@
 #include <memory>
 
 #include "chartfile/parse_znt.h"
-#include "checks/bddpp.h"
+#include "bdd/bddpp.h"
 #include "checks/determinism_check.h"
 #include "codegen/c_generator.h"
 #include "editor/zentix_int_lien.h"
 #include "model/znt_norm.h"
 #include "semantics/compiled_chart.h"
 #include "simulate/simulator.h"
+#include "verify/verify.h"
 #include "util/Stringpp.h"
 #include "util/safe_write.h"
 
@@ -135,6 +136,8 @@ bool positive_number(const String &text) {
 int batch(int argc, char **argv) {
   bool xfig = false, svg = false, ov = false, check = false, states = false, c_code = false;
   String trace;  // -simulate's trace file, empty when not asked
+  bool verify = false;
+  String props;  // -verify's property file, empty when not given
   for (int i = 2; i < argc; ++i) {
     String option = argv[i];
     if (option == "-simulate" && i + 1 < argc) {
@@ -151,6 +154,9 @@ int batch(int argc, char **argv) {
       c_code = true;
     } else if (option == "-check") {
       check = true;
+    } else if (option == "-verify") {
+      verify = true;
+      if (i + 1 < argc && argv[i + 1][0] != '-') props = argv[++i];
     } else if (option == "-budget" && i + 1 < argc && positive_number(argv[i + 1])) {
       // Decision-diagram nodes each check may use per chart.
       bddpp_manager::Set_default_node_budget(std::strtoull(argv[++i], nullptr, 10));
@@ -178,13 +184,14 @@ int batch(int argc, char **argv) {
   const bool passed = !check || check_chart(*chart, base + ".znt");
   const int generated = c_code ? generate_c_module(*chart, base) : 0;
   written &= generated != status_not_written;
+  const int verified = verify ? zver::run_verify(*chart, base + ".znt", props, std::cout, std::cerr) : 0;
   // The simulation runs after every other option.
   const bool simulated = trace.empty() || zsim::run_trace(*chart, directory_of(base + ".znt"), trace,
                                                            states, std::cout, std::cerr) == 0;
-  if (!written) return status_not_written;
+  if (!written || verified == status_not_written) return status_not_written;
   if (!passed) return status_check_failed;
-  if (generated != 0) return generated;
-  return simulated ? 0 : status_simulation_failed;
+  if (generated != 0 || !simulated || verified == status_simulation_failed) return status_simulation_failed;
+  return verified;
 }
 
 int interactive(int argc, char **argv) {

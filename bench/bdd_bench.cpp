@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bdd_workloads.h"
-#include "checks/bddpp.h"
+#include "bdd/bddpp.h"
 
 bool run_buddy(const std::string &workload, double &count);
 
@@ -39,7 +39,20 @@ class zentix_engine {
   // (complemented edges subtract, which doubles would round away). Nodes
   // never move in the engine's pool, so a node's offset from the constant
   // node indexes the memo; a stamp per call spares clearing it.
+  F var_set(const std::vector<int> &ids) { return m_.Bdd_var_set(ids); }
+  F and_exists(const F &a, const F &b, const F &set) { return m_.Bdd_and_exists(a, b, set); }
+  void pairs(const std::vector<int> &from, const std::vector<int> &to) {
+    renaming_ = m_.New_renaming(from, to);
+  }
+  F rename(const F &a) { return m_.Bdd_rename(a, renaming_); }
   double satcount(const F &a) {
+    // Beyond 100 variables the 128-bit count would overflow: the engine's
+    // own exact count over every variable.
+    if (m_.Var_count() > 100) {
+      std::vector<int> all;
+      for (int v = 0; v < m_.Var_count(); ++v) all.push_back(v);
+      return m_.Bdd_count_over(a, m_.Bdd_var_set(all)).to_double();
+    }
     ++stamp_;
     base_ = m_.Bdd_one().mon_node();
     const int n = m_.Var_count();
@@ -78,6 +91,7 @@ class zentix_engine {
   std::vector<memo_entry> memo_;
   uint64_t stamp_ = 0;
   const bdd_node *base_ = nullptr;
+  int renaming_ = -1;
   bddpp_manager m_;
 };
 
@@ -155,7 +169,8 @@ int main(int argc, char **argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   std::printf("| Workload | zentix | BuDDy | Ratio (time / memory) | Counts |\n");
   std::printf("|---|---|---|---|---|\n");
-  for (const char *w : {"queens8", "queens9", "determinism2000", "determinism20000", "sop2000"}) {
+  for (const char *w : {"queens8", "queens9", "determinism2000", "determinism20000", "sop2000",
+                        "image40"}) {
     std::vector<double> zt, bt;
     std::vector<long> zm, bm;
     std::string zc, bc;

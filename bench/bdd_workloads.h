@@ -2,7 +2,9 @@
 // template over an engine adapter E providing: a function type F; F one(),
 // zero(), var(i); F and_(F, F), or_(F, F), not_(F); bool is_zero(F),
 // is_one(F); double satcount(F) over the declared variables; and
-// declare(n), which sets up n variables.
+// declare(n), which sets up n variables. The image workload also needs
+// F var_set(ids), F and_exists(F, F, F set), void pairs(from, to) (declared
+// once) and F rename(F) by those pairs.
 #pragma once
 
 #include <cstdint>
@@ -142,8 +144,73 @@ double random_sop(E &e, int functions) {
   return total;
 }
 
+// Symbolic reachability of 40 counters of 32 values (200 state bits), as the
+// verifier explores a chart of 40 components of 32 stars: counter k steps
+// on input a_k or on the local of counter k-1 (present at value 20, or at 19
+// when a_{k-1}: entering 20 needs the input), from 19 on a_k alone. Variables: the
+// 40 inputs, then per counter 5 bits, each current bit followed by its
+// next-state twin. The image is the verifier's: one relational product per
+// counter, each variable quantified after the last part that reads it, then
+// next renamed to current. The count is the satisfying count of the
+// reachable set over all declared variables.
+template <class E>
+double image_reachability(E &e, int counters = 40) {
+  using F = typename E::F;
+  const int bits = 5, values = 32, inputs = counters;
+  e.declare(inputs + 2 * bits * counters);
+  auto cur = [&](int k, int b) { return inputs + 2 * (bits * k + b); };
+  auto value = [&](int k, int v, bool next) {
+    F c = e.one();
+    for (int b = 0; b < bits; ++b) {
+      const F x = e.var(cur(k, b) + (next ? 1 : 0));
+      c = e.and_(c, ((v >> b) & 1) ? x : e.not_(x));
+    }
+    return c;
+  };
+  std::vector<int> from, to;
+  for (int k = 0; k < counters; ++k)
+    for (int b = 0; b < bits; ++b) {
+      from.push_back(cur(k, b) + 1);
+      to.push_back(cur(k, b));
+    }
+  e.pairs(from, to);
+  std::vector<F> parts, quantify;
+  for (int k = 0; k < counters; ++k) {
+    const F local = k == 0 ? e.one()
+                           : e.or_(value(k - 1, 20, false), e.and_(value(k - 1, 19, false), e.var(k - 1)));
+    F rel = e.zero();
+    for (int v = 0; v < values; ++v) {
+      const F step = v == 19 ? e.var(k) : e.or_(e.var(k), local);
+      const F moves = e.or_(e.and_(step, value(k, (v + 1) % values, true)),
+                            e.and_(e.not_(step), value(k, v, true)));
+      rel = e.or_(rel, e.and_(value(k, v, false), moves));
+    }
+    parts.push_back(rel);
+    // After part k nothing reads counter k-1 or input k-1 any more; the last
+    // part is also the last to read its own.
+    std::vector<int> done;
+    for (int j : k + 1 == counters ? std::vector<int>{k - 1, k} : std::vector<int>{k - 1}) {
+      if (j < 0) continue;
+      done.push_back(j);
+      for (int b = 0; b < bits; ++b) done.push_back(cur(j, b));
+    }
+    quantify.push_back(e.var_set(done));
+  }
+  F reach = value(0, 0, false);
+  for (int k = 1; k < counters; ++k) reach = e.and_(reach, value(k, 0, false));
+  F frontier = reach;
+  while (!e.is_zero(frontier)) {
+    F acc = frontier;
+    for (int k = 0; k < counters; ++k) acc = e.and_exists(acc, parts[k], quantify[k]);
+    const F image = e.rename(acc);
+    frontier = e.and_(image, e.not_(reach));
+    reach = e.or_(reach, frontier);
+  }
+  return e.satcount(reach);
+}
+
 // Runs a named workload ("queens8", "queens9", "determinism2000",
-// "determinism20000", "sop2000") on the engine; false for an unknown name.
+// "determinism20000", "sop2000", "image40") on the engine; false for an unknown name.
 template <class E>
 bool run_workload(E &e, const std::string &name, double &count) {
   if (name == "queens8") count = nqueens(e, 8);
@@ -151,6 +218,9 @@ bool run_workload(E &e, const std::string &name, double &count) {
   else if (name == "determinism2000") count = determinism(e, 2000);
   else if (name == "determinism20000") count = determinism(e, 20000);
   else if (name == "sop2000") count = random_sop(e, 2000);
+  else if (name == "image40") count = image_reachability(e, 40);
+  else if (name == "image8") count = image_reachability(e, 8);
+  else if (name == "image16") count = image_reachability(e, 16);
   else return false;
   return true;
 }

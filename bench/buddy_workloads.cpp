@@ -7,6 +7,7 @@
 // declares it for C, with handles of its own that keep BuDDy's reference
 // counts.
 #include <string>
+#include <vector>
 
 #include "bdd_workloads.h"
 
@@ -23,6 +24,12 @@ BDD bdd_apply(BDD, BDD, int);
 BDD bdd_addref(BDD);
 BDD bdd_delref(BDD);
 double bdd_satcount(BDD);
+BDD bdd_makeset(int *, int);
+BDD bdd_appex(BDD, BDD, int, BDD);
+typedef struct s_bddPair bddPair;
+bddPair *bdd_newpair(void);
+int bdd_setpair(bddPair *, int, int);
+BDD bdd_replace(BDD, bddPair *);
 }
 
 namespace {
@@ -69,9 +76,19 @@ class buddy_engine {
   bool is_zero(const F &a) { return a.root() == kFalse; }
   bool is_one(const F &a) { return a.root() == kTrue; }
   double satcount(const F &a) { return bdd_satcount(a.root()); }
+  F var_set(std::vector<int> ids) { return F(bdd_makeset(ids.data(), static_cast<int>(ids.size()))); }
+  F and_exists(const F &a, const F &b, const F &set) {
+    return F(bdd_appex(a.root(), b.root(), kAnd, set.root()));
+  }
+  void pairs(const std::vector<int> &from, const std::vector<int> &to) {
+    pair_ = bdd_newpair();
+    for (size_t i = 0; i < from.size(); ++i) bdd_setpair(pair_, from[i], to[i]);
+  }
+  F rename(const F &a) { return F(bdd_replace(a.root(), pair_)); }
 
  private:
   bool started_ = false;
+  bddPair *pair_ = nullptr;
 };
 
 }  // namespace

@@ -18,7 +18,7 @@
 
 #include "bench_support.h"
 #include "chartfile/parse_znt.h"
-#include "checks/bddpp.h"
+#include "bdd/bddpp.h"
 #include "model/znt_norm.h"
 
 namespace {

@@ -1,37 +1,18 @@
-// Memory of the editor's undo history: 999 edits of a 10,000-star chart, each
-// filed as the command loop files it (a copy of the chart before the edit).
-// Reports the resident memory the history adds and how many steps it keeps;
-// run one size per process (--benchmark_filter=/10000) for clean figures.
+// Memory of the edit history: 999 edits of a SyncCharts chart of N stars and
+// 2N labelled transitions, each filed as one step. Each case makes one kind
+// of edit (or a mix of all of them); reports the resident memory the history
+// adds, the history's own estimate and how many steps it keeps. Run one size
+// per process (--benchmark_filter=/10000) for clean figures.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <list>
+#include <vector>
 
-#include "editor/zentix_int_lien.h"
+#include "bench_support.h"
+#include "edit/clipboard.h"
 
 namespace {
-
-// N stars and 2N labelled transitions, every star with an action.
-visusynccharts make_chart(int n) {
-  znt_tpen_fichier chart("big", 3, {"boolean"}, {{"boolean", "a"}, {"boolean", "b"}}, {},
-                         {{"boolean", "o"}}, {}, {}, {}, {}, {}, {}, {"emit o"});
-  std::list<znt_tpen_etat> states;
-  std::list<znt_tpen_transition> transitions;
-  for (int i = 0; i < n; ++i) {
-    states.emplace_back(1, "star" + std::to_string(i), (i % 300) * 3.0, (i / 300) * 3.0,
-                        znt_run_instance(-1, ""), list_int{0});
-    transitions.emplace_back(i, (i + 1) % n, 1, std::vector<double>{}, 0.5, 0.5, 0, "a and b",
-                             list_int{0});
-    transitions.emplace_back(i, (i + 2) % n, 1, std::vector<double>{1.0, 2.0}, 0.5, 1.5, 0,
-                             "not (a and b)", list_int{});
-  }
-  chart.parse_etats(states);
-  chart.parse_transitions(transitions);
-  chart.update_simple_connexite();
-  chart.raj_pre_post_transitions();
-  return visusynccharts(chart);
-}
 
 // Resident set size in bytes.
 double resident_bytes() {
@@ -43,29 +24,67 @@ double resident_bytes() {
   return static_cast<double>(resident) * sysconf(_SC_PAGESIZE);
 }
 
+enum edit_kind { move_one, insert_connect, delete_one, dialog, paste_two, mix };
+
+// Edit number i of the given kind (a mix takes each kind in turn).
+void edit(znt_tpen_fichier &chart, edit_history &history, edit_kind kind, int i) {
+  const int n = chart.nbr_etats();
+  const int s = (i * 7919) % n;
+  if (kind == mix) kind = static_cast<edit_kind>(i % 5);
+  switch (kind) {
+    case move_one: {
+      star_move move(chart, {s});
+      move.to(chart, 1, 1);
+      move.finish(chart, history);
+      break;
+    }
+    case insert_connect:
+      if (i % 2 == 0)
+        insert_star(chart, history, znt_tpen_etat(1, "new", 1, 1, znt_run_instance(-1, "")));
+      else
+        insert_transition(chart, history, znt_tpen_transition(s, n - 1, 1, {}, 1, 1));
+      break;
+    case delete_one:
+      delete_elements(chart, history, {s}, {});
+      break;
+    case dialog: {
+      edit_checkpoint checkpoint(chart);
+      chart.add_fin_action("emit o" + std::to_string(i));
+      znt_tpen_etat star = chart.ma_table_etats()[s];
+      star.replace_nom("renamed" + std::to_string(i));
+      star.add_action(chart.nbr_actions() - 1);
+      replace_star(chart, history, checkpoint, s, star);
+      break;
+    }
+    case paste_two:
+      paste_fragment(chart, history, copy_fragment(chart, {s, (s + 1) % n}), 1, 1);
+      break;
+    case mix:
+      break;
+  }
+}
+
 void BM_UndoHistory999Edits(benchmark::State &state) {
   const int n = static_cast<int>(state.range(0));
+  const edit_kind kind = static_cast<edit_kind>(state.range(1));
   for (auto _ : state) {
-    visusynccharts chart = make_chart(n);
+    znt_tpen_fichier chart = bench_support::big_chart(n, true);
     const double before = resident_bytes();
     {
-      enregvisusynccharts history;
-      for (int edit = 0; edit < 999; ++edit) {
-        // The loop files the chart as it was, then the edit moves one star.
-        history.memorize(&chart);
-        znt_tpen_etat &star = chart.ma_table_etats()[edit % n];
-        star.change_ma_posx(star.ma_posx() + 1);
-        chart.change_modif_signature();
-      }
+      edit_history history;
+      for (int i = 0; i < 999; ++i) edit(chart, history, kind, i);
       const double grown = resident_bytes() - before;
       state.counters["history_MB"] = grown / 1e6;
-      state.counters["steps_kept"] = history.size();
       state.counters["estimate_MB"] = static_cast<double>(history.bytes()) / 1e6;
-      state.counters["MB_per_step"] = grown / 1e6 / history.size();
+      state.counters["steps_kept"] = static_cast<double>(history.undo_steps());
+      state.counters["budget_MB"] = static_cast<double>(history.byte_budget()) / 1e6;
     }
   }
 }
-BENCHMARK(BM_UndoHistory999Edits)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoHistory999Edits)
+    ->ArgsProduct({{2000, 10000}, {move_one, insert_connect, delete_one, dialog, paste_two, mix}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "bdd/bddpp.h"
 #include "chartfile/parse_znt.h"
-#include "checks/bddpp.h"
 #include "checks/determinism_check.h"
 #include "checks/parse_exp_bdd.h"
 #include "model/znt_norm.h"

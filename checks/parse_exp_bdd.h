@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "checks/bddpp.h"
+#include "bdd/bddpp.h"
 #include "semantics/expr_tree.h"
 
 class class_exp_bdd_parser {

@@ -32,7 +32,7 @@ typedef struct {
   int32_t child;     /* the run's instance, -1 without run */
   int32_t actions;   /* statement list performed when the body reacts */
   @span strong, suspension, weak, normal, outgoing; /* transitions by rank */
-  @span entry_emits; /* signals entering the star can emit */
+  @span acts;        /* signals its actions can emit */
 } @star_info;
 
 typedef struct {
@@ -43,7 +43,7 @@ typedef struct {
   int32_t target;    /* star, -1 when it leaves the chart */
   int32_t actions;   /* statement list */
   bool root_bool;    /* the condition is a boolean */
-  @span emits;       /* signals taking it can emit */
+  @span acts;        /* signals its actions can emit */
 } @trans_info;
 
 typedef struct {
@@ -55,7 +55,7 @@ typedef struct {
   int32_t end;       /* instances first..end-1 are this one and its runs */
   int32_t first_comp, comps;
   @span vars;
-  @span start_emits; /* signals starting this instance can emit */
+  @span locals;      /* its locals */
   @span own;         /* its locals and pres, fresh at each start */
   @span pres;        /* pairs: a pre, the signal it follows */
 } @inst_info;
@@ -748,6 +748,116 @@ static void @mark_span(@state *s, @span sp, int root)
   for (i = 0; i < sp.count; ++i) s->p.mark[@future(s, @items[sp.first + i], root)] = true;
 }
 
+/* What starts still to come in this instant can emit is gathered in can[],
+   one level per run being started: a level holds distinct signals from
+   base to can_top. */
+static @maybe_unused void @can_push(@state *s, int base, int g)
+{
+  int i;
+  for (i = base; i < s->p.can_top; ++i)
+    if (s->p.can[i] == g) return;
+  s->p.can[s->p.can_top++] = g;
+}
+
+static @maybe_unused bool @can_has(const @state *s, int base, int g)
+{
+  int i;
+  for (i = base; i < s->p.can_top; ++i)
+    if (s->p.can[i] == g) return true;
+  return false;
+}
+
+static @maybe_unused int @fresh_sig(const @state *s, int g)
+{
+  return s->p.status[g] == 0 ? 2 : s->p.status[g] == 1 ? 1 : 0;
+}
+
+static @maybe_unused int @fresh_andor(int a, int b, int dominant)
+{
+  if (a == dominant || b == dominant) return dominant;
+  return a == 2 || b == 2 ? 2 : 1 - dominant;
+}
+
+static void @entering_can(@state *s, int target, int level);
+
+/* What starting instance x later in this instant can emit, added to the
+   level from out. Its locals are fresh: a local that nothing of the start
+   can emit is absent, which may in turn rule out initial transitions
+   testing it, until nothing changes. */
+static @maybe_unused void @start_can(@state *s, int x, int out)
+{
+  int base = s->p.can_top, i, j, k;
+  bool grew = true;
+  for (i = 0; i < @insts[x].locals.count; ++i) s->p.absent[@items[@insts[x].locals.first + i]] = false;
+  while (grew) {
+    s->p.can_top = base;
+    for (k = @insts[x].first_comp; k < @insts[x].first_comp + @insts[x].comps; ++k) {
+      bool held = false; /* an initial transition of a better rank holds */
+      int64_t held_rank = 0;
+      for (i = 0; i < @comps[k].initial.count; ++i) {
+        int t = @items[@comps[k].initial.first + i];
+        int v;
+        if (held && held_rank < @trans[t].rank) break;
+        v = @fresh(s, t);
+        if (v == 0) continue;
+        if (v == 1 && !held) {
+          held = true;
+          held_rank = @trans[t].rank;
+        }
+        for (j = 0; j < @trans[t].acts.count; ++j) @can_push(s, base, @items[@trans[t].acts.first + j]);
+        if (@trans[t].target >= 0) @entering_can(s, @trans[t].target, base);
+      }
+    }
+    grew = false;
+    for (i = 0; i < @insts[x].locals.count; ++i) {
+      int g = @items[@insts[x].locals.first + i];
+      if (s->p.absent[g] || @can_has(s, base, g)) continue;
+      s->p.absent[g] = true;
+      grew = true;
+    }
+  }
+  /* Into the level from out, without repeats. */
+  j = base;
+  for (i = base; i < s->p.can_top; ++i) {
+    int g = s->p.can[i], m;
+    bool seen = false;
+    for (m = out; m < j && !seen; ++m) seen = s->p.can[m] == g;
+    if (!seen) s->p.can[j++] = g;
+  }
+  s->p.can_top = j;
+}
+
+/* What entering star target (its actions, its run's start) can emit. */
+static void @entering_can(@state *s, int target, int level)
+{
+  int i;
+  for (i = 0; i < @stars[target].acts.count; ++i) @can_push(s, level, @items[@stars[target].acts.first + i]);
+  if (@stars[target].child >= 0) @start_can(s, @stars[target].child, level);
+}
+
+/* Marks what gathered from base on, as a start of root would emit it. */
+static void @mark_can(@state *s, int base, int root)
+{
+  int i;
+  for (i = base; i < s->p.can_top; ++i) s->p.mark[@future(s, s->p.can[i], root)] = true;
+  s->p.can_top = base;
+}
+
+static void @mark_entering(@state *s, int target)
+{
+  int base = s->p.can_top;
+  if (target < 0) return;
+  @entering_can(s, target, base);
+  @mark_can(s, base, @stars[target].child);
+}
+
+static @maybe_unused void @mark_starting(@state *s, int child)
+{
+  int base = s->p.can_top;
+  @start_can(s, child, base);
+  @mark_can(s, base, child);
+}
+
 /* What the tests of group still alive can emit. A normal termination
    transition can emit only when its run has terminated or can still
    terminate in this instant. */
@@ -762,7 +872,8 @@ static void @mark_group(@state *s, int k, @span group)
         (tr->source_child < 0 ||
          !(@terminated(s, tr->source_child) || @can_end(s, tr->source_child))))
       continue;
-    @mark_span(s, tr->emits, tr->target >= 0 && tr->kind != 2 ? @stars[tr->target].child : -1);
+    @mark_span(s, tr->acts, -1);
+    if (tr->target >= 0 && tr->kind != 2) @mark_entering(s, tr->target);
   }
 }
 
@@ -775,10 +886,6 @@ static void @mark_list(@state *s, int list, int from)
   }
 }
 
-static void @mark_entering(@state *s, int target)
-{
-  if (target >= 0) @mark_span(s, @stars[target].entry_emits, @stars[target].child);
-}
 
 /* Marks what component k can still emit in this instant. Returns true when
    what the run of its current star can emit counts too. */
@@ -821,13 +928,13 @@ static @maybe_unused bool @potential_comp(@state *s, int k)
       return child >= 0;
     }
     if (c->after == @AFTER_TRANS) @mark_entering(s, @trans[c->taken].target);
-    if (c->after == @START_CHILD && child >= 0) @mark_span(s, @insts[child].start_emits, child);
+    if (c->after == @START_CHILD && child >= 0) @mark_starting(s, child);
     return false;
   case @AFTER_TRANS:
     @mark_entering(s, @trans[c->taken].target);
     return false;
   case @START_CHILD:
-    if (child >= 0) @mark_span(s, @insts[child].start_emits, child);
+    if (child >= 0) @mark_starting(s, child);
     return false;
   case @ENTER_CHILD:
     return child >= 0;

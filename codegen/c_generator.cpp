@@ -104,6 +104,8 @@ class Generator {
   }
   bool node_bool(int i, const Expr &e, int n) const;
   String expression_function(int i, const Expr &e, const String &name, const String &what);
+  String fresh_function(int i, const Expr &e, const String &name);
+  size_t can_size() const;
   void tables();
   void conditions();
   void statements();
@@ -123,6 +125,8 @@ class Generator {
   int comps_ = 0, stars_ = 0, trans_ = 0, lists_ = 0;
   std::vector<int> star_emits_, trans_emits_, start_emits_;  // spans (item offsets)
   std::vector<std::vector<int>> star_set_, trans_set_, start_set_;
+  // What the actions of each star and transition emit, runs left out.
+  std::vector<std::vector<int>> star_act_, trans_act_;
   std::vector<int> items_;
   std::ostringstream tables_, code_;
   // Names of the top chart's inputs and outputs as fields.
@@ -182,6 +186,8 @@ void Generator::closures() {
   star_set_.assign(stars_, {});
   trans_set_.assign(trans_, {});
   start_set_.assign(inst_.size(), {});
+  star_act_.assign(stars_, {});
+  trans_act_.assign(trans_, {});
   for (int i = static_cast<int>(inst_.size()) - 1; i >= 0; --i) {
     const zsem::Module &m = module_of(i);
     auto emits = [&](const std::vector<zsem::Statement> &stmts, std::vector<int> &to) {
@@ -191,6 +197,7 @@ void Generator::closures() {
     for (size_t s = 0; s < m.stars.size(); ++s) {
       std::vector<int> e;
       emits(m.stars[s].actions, e);
+      add_unique(star_act_[inst_[i].first_star + s], e);
       if (inst_[i].child[s] >= 0) e.insert(e.end(), start_set_[inst_[i].child[s]].begin(),
                                            start_set_[inst_[i].child[s]].end());
       add_unique(star_set_[inst_[i].first_star + s], e);
@@ -199,6 +206,7 @@ void Generator::closures() {
       const zsem::Transition &tr = m.transitions[t];
       std::vector<int> e;
       emits(tr.actions, e);
+      add_unique(trans_act_[inst_[i].first_trans + t], e);
       if (tr.target >= 0 && tr.kind != zsem::suspension) {
         const auto &entry = star_set_[inst_[i].first_star + tr.target];
         e.insert(e.end(), entry.begin(), entry.end());
@@ -423,7 +431,7 @@ void Generator::tables() {
                       std::to_string(in.child[s]) + ", " + std::to_string(in.first_list + s) +
                       ", " + group(st.strong) + ", " + group(st.suspension) + ", " +
                       group(st.weak) + ", " + group(st.normal_termination) + ", " +
-                      group(st.outgoing) + ", " + emit_span(star_set_[in.first_star + s]) + "}");
+                      group(st.outgoing) + ", " + emit_span(star_act_[in.first_star + s]) + "}");
       star_names.push_back(literal("star " + st.name + where));
       star_labels.push_back(literal(st.name));
     }
@@ -437,7 +445,7 @@ void Generator::tables() {
                       std::to_string(tr.target < 0 ? -1 : in.first_star + tr.target) + ", " +
                       std::to_string(in.first_list + m.stars.size() + x) + ", " +
                       (root_bool ? "true" : "false") + ", " +
-                      emit_span(trans_set_[in.first_trans + x]) + "}");
+                      emit_span(trans_act_[in.first_trans + x]) + "}");
       const String from = tr.source < 0 ? String("initial") : m.stars[tr.source].name;
       const String to = tr.target < 0 ? String("final") : m.stars[tr.target].name;
       trans_names.push_back(literal("transition " + std::to_string(tr.id) + " (" + from +
@@ -452,11 +460,13 @@ void Generator::tables() {
     }
     std::vector<int> vars;
     for (size_t v = 0; v < m.variables.size(); ++v) vars.push_back(variable(i, static_cast<int>(v)));
-    std::vector<int> own, pres;
+    std::vector<int> own, locals, pres;
     for (size_t g = 0; g < c_.signals.size(); ++g)
       if (owner_[g] == i && (c_.signals[g].kind == zsem::Signal_kind::local ||
-                             c_.signals[g].kind == zsem::Signal_kind::pre))
+                             c_.signals[g].kind == zsem::Signal_kind::pre)) {
         own.push_back(static_cast<int>(g));
+        if (c_.signals[g].kind == zsem::Signal_kind::local) locals.push_back(static_cast<int>(g));
+      }
     for (size_t slot = 0; slot < m.signals.size(); ++slot)
       if (m.signals[slot].kind == zsem::Signal_kind::pre) {
         pres.push_back(signal(i, static_cast<int>(slot)));
@@ -464,7 +474,7 @@ void Generator::tables() {
       }
     insts.push_back("{" + std::to_string(in.end) + ", " + std::to_string(in.first_comp) + ", " +
                     std::to_string(m.components.size()) + ", " + emit_span(vars) + ", " +
-                    emit_span(start_set_[i]) + ", " + emit_span(own) + ", " + emit_span(pres) +
+                    emit_span(locals) + ", " + emit_span(own) + ", " + emit_span(pres) +
                     "}");
   }
   list(p + "star_info", "stars", stars);
@@ -512,6 +522,104 @@ void Generator::conditions() {
   dispatch << "  default: break;\n  }\n  (void)s;\n  (void)k;\n  (void)track;\n  return " << p_
            << "known(1);\n}\n\n";
   code_ << dispatch.str();
+  // The initial transitions of runs, as a start later in the instant reads
+  // them (the chart's own start is never to come).
+  std::ostringstream fresh;
+  fresh << "/* The condition of initial transition t of a run, as its start later in\n"
+        << "   this instant would read it: 0 false, 1 true, 2 unknown. */\n"
+        << "static int " << p_ << "fresh(" << p_ << "state *s, int t)\n{\n  switch (t) {\n";
+  for (size_t ii = 1; ii < inst_.size(); ++ii) {
+    const int i = static_cast<int>(ii);
+    const zsem::Module &m = module_of(i);
+    for (const zsem::Component &comp : m.components)
+      for (int x : comp.initial) {
+        const zsem::Transition &tr = m.transitions[x];
+        if (tr.condition.tree.root < 0) continue;
+        const int gt = inst_[i].first_trans + x;
+        const String name = "f" + std::to_string(gt);
+        code_ << fresh_function(i, tr.condition.tree, name);
+        fresh << "  case " << gt << ": return " << p_ << name << "(s);\n";
+      }
+  }
+  fresh << "  default: break;\n  }\n  (void)s;\n  return 1;\n}\n\n";
+  code_ << fresh.str();
+}
+
+// A function evaluating e as a start of instance i later in this instant
+// would: its locals absent when marked so, its pres absent, other signals
+// as they are now; value tests unknown.
+String Generator::fresh_function(int i, const Expr &e, const String &name) {
+  std::ostringstream f;
+  f << "static int " << p_ << name << "(" << p_ << "state *s)\n{\n  (void)s;\n";
+  // Post-order from the root, without recursion; value tests are not
+  // descended into.
+  std::vector<std::pair<int, int>> stack{{e.root, 0}};
+  auto leaf = [](Op op) {
+    return op != Op::Not && op != Op::And && op != Op::Or && op != Op::Xor && op != Op::Xnor;
+  };
+  while (!stack.empty()) {
+    auto &[n, state] = stack.back();
+    const zsem::Node &node = e.nodes[n];
+    if (!leaf(node.op) && state == 0) {
+      state = 1;
+      if (node.a >= 0) {
+        stack.push_back({node.a, 0});
+        continue;
+      }
+    }
+    if (!leaf(node.op) && state == 1) {
+      state = 2;
+      if (node.b >= 0) {
+        stack.push_back({node.b, 0});
+        continue;
+      }
+    }
+    const String a = "n" + std::to_string(node.a), b = "n" + std::to_string(node.b);
+    f << "  int n" << n << " = ";
+    switch (node.op) {
+      case Op::Const:
+        f << (node.kbool ? (node.k ? "1" : "0") : "2");
+        break;
+      case Op::Sig: {
+        const zsem::Signal_kind kind = module_of(i).signals[node.slot].kind;
+        if (kind == zsem::Signal_kind::pre)
+          f << "0";
+        else if (kind == zsem::Signal_kind::local)
+          f << "s->p.absent[" << signal(i, node.slot) << "] ? 0 : 2";
+        else
+          f << p_ << "fresh_sig(s, " << incarnation(i, node.slot) << ")";
+        break;
+      }
+      case Op::Not:
+        f << a << " == 2 ? 2 : 1 - " << a;
+        break;
+      case Op::And:
+      case Op::Or:
+        f << p_ << "fresh_andor(" << a << ", " << b << ", " << (node.op == Op::Or ? 1 : 0) << ")";
+        break;
+      case Op::Xor:
+      case Op::Xnor:
+        f << "(" << a << " == 2 || " << b << " == 2) ? 2 : ((" << a << " != " << b << ") == "
+          << (node.op == Op::Xor ? 1 : 0) << " ? 1 : 0)";
+        break;
+      default:
+        f << "2";
+        break;
+    }
+    f << ";\n";
+    stack.pop_back();
+  }
+  f << "  return n" << e.root << ";\n}\n\n";
+  return f.str();
+}
+
+// Room for what starts still to come can emit: each level of the run tree
+// holds distinct signals of its start, and an entered star adds its actions.
+size_t Generator::can_size() const {
+  size_t n = 1, star = 0;
+  for (const auto &set : start_set_) n += set.size();
+  for (const auto &set : star_set_) star = std::max(star, set.size());
+  return n + star;
 }
 
 void Generator::statements() {
@@ -837,6 +945,9 @@ String Generator::header() {
     << "  bool final[" << ns << "];      /* the value can no longer change */\n"
     << "  bool emitted[" << ns << "];\n  bool prev_present[" << ns << "];\n"
     << "  bool mark[" << ns << "];       /* can still be emitted */\n"
+    << "  bool absent[" << ns / 2 << "];    /* a fresh local no start can emit */\n"
+    << "  int32_t can[" << can_size() << "];  /* what starts to come can emit, by level */\n"
+    << "  int32_t can_top;\n"
     << "  int64_t value[" << ns << "];\n  int64_t prev_value[" << ns << "];\n"
     << "  /* Variables of the chart and of every run instance. */\n"
     << "  uint8_t var_state[" << nv << "];\n  int64_t var[" << nv << "];\n"
@@ -948,6 +1059,7 @@ C_module Generator::run() {
       << tables_.str()
       << "static " << p_ << "val " << p_ << "cond(" << p_ << "state *s, int t, int k, bool track);\n"
       << "static int " << p_ << "exec(" << p_ << "state *s, int list, int pc, int k);\n"
+      << "static int " << p_ << "fresh(" << p_ << "state *s, int t);\n"
       << replace_prefix(c_engine_functions, p_) << "\n"
       << "/* ---- the chart, as code ---- */\n\n"
       << code_.str() << replace_prefix(c_engine_tick, p_);

@@ -20,6 +20,9 @@ void OFL_feuille::draw() {
 // answered 0, so the toolkit sends it again at every pointer movement over the
 // sheet: that is the motion without a button. A move event, which the toolkit
 // sends instead once the sheet is its pointer widget, is treated alike.
+// The left button edits; the right one opens the context menu and creates
+// nothing; the middle one is left to the window. Chart text pasted from the
+// clipboard (asked for by Ctrl+V or the context menu) arrives here.
 int OFL_feuille::handle(int event) {
   if (!view_) {
     std::cerr << "ERROR in OFL_circuit::handle(): no editor linked !" << std::endl;
@@ -31,19 +34,31 @@ int OFL_feuille::handle(int event) {
   int answer = 0;
   switch (event) {
     case FL_PUSH:
-      view_->push(x, y);
+      button_ = Fl::event_button();
+      if (button_ == FL_MIDDLE_MOUSE) return 0;
+      if (button_ == FL_RIGHT_MOUSE) {
+        view_->context_menu(x, y);
+        return 1;
+      }
+      view_->push(x, y, Fl::event_shift() != 0, Fl::event_clicks() > 0);
       answer = 1;
       break;
     case FL_RELEASE:
-      view_->release(x, y);
+      if (button_ == FL_MIDDLE_MOUSE) return 0;
+      if (button_ != FL_RIGHT_MOUSE) view_->release(x, y);
+      button_ = 0;
       break;
     case FL_ENTER:
     case FL_MOVE:
       view_->motion(x, y);
       break;
     case FL_DRAG:
-      view_->drag(x, y, x - last_x_, y - last_y_);
+      if (button_ == FL_MIDDLE_MOUSE) return 0;
+      if (button_ != FL_RIGHT_MOUSE) view_->drag(x, y, x - last_x_, y - last_y_);
       break;
+    case FL_PASTE:
+      view_->paste_text(Fl::event_text() ? String(Fl::event_text(), Fl::event_length()) : String());
+      return 1;
     default:
       return 0;
   }

@@ -60,7 +60,7 @@ void OFD_simulate_panel::build() {
   }
   inputs->end();
   const int by = inputs_height + 20;
-  step_ = new Fl_Button(10, by, 90, 30, "Step");
+  step_ = new Fl_Button(10, by, 90, 30, trace_.empty() ? "Step" : "Next");
   step_->shortcut(FL_Enter);
   reset_ = new Fl_Button(115, by, 90, 30, "Reset");
   leave_ = new Fl_Button(220, by, 90, 30, "Leave");
@@ -148,14 +148,34 @@ void OFD_simulate_panel::step() {
     toggles_[i]->value(0);
   }
   show(sim_.react(events));
+  toggle_next();
 }
 
 void OFD_simulate_panel::reset() {
   sim_.reset();
   history_->clear();
   step_->activate();
-  // The first instant enters the initial stars; inputs count from the next.
-  show(sim_.react({}));
+  // The first instant enters the initial stars; inputs count from the next
+  // (but for a preset trace, which gives the first instant's too).
+  show(sim_.react(trace_events(1)));
+  toggle_next();
+}
+
+std::vector<zsim::Input_event> OFD_simulate_panel::trace_events(int n) const {
+  std::vector<zsim::Input_event> events;
+  if (n < 1 || static_cast<size_t>(n) > trace_.size()) return events;
+  for (int i : trace_[static_cast<size_t>(n) - 1]) {
+    zsim::Input_event e;
+    e.input = i;
+    e.has_value = sim_.input_valued(i);
+    events.push_back(e);
+  }
+  return events;
+}
+
+void OFD_simulate_panel::toggle_next() {
+  for (const zsim::Input_event &e : trace_events(sim_.instant() + 1))
+    if (e.input >= 0 && e.input < input_count()) toggles_[static_cast<size_t>(e.input)]->value(1);
 }
 
 void OFD_simulate_panel::show(const zsim::Reaction &r) {

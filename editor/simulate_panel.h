@@ -27,6 +27,11 @@ class OFD_simulate_panel {
   OFD_simulate_panel(const OFD_simulate_panel &) = delete;
   OFD_simulate_panel &operator=(const OFD_simulate_panel &) = delete;
 
+  // A trace to replay (per instant, the inputs present, by index): the first
+  // instant is performed with its inputs, and before each later one its
+  // inputs are toggled; Step, then labelled "Next", replays it. Call before
+  // activation or start.
+  void preset(const std::vector<std::vector<int>> &trace) { trace_ = trace; }
   // Runs the mode until Leave (or the panel is closed).
   void activation();
   // The parts of activation. start shows the panel and performs the first
@@ -61,6 +66,10 @@ class OFD_simulate_panel {
   void show(const zsim::Reaction &r);
   // Draws the highlights over the sheet as it is.
   void paint_highlights();
+  // The preset trace's inputs of instant n (from 1), as events.
+  std::vector<zsim::Input_event> trace_events(int n) const;
+  // Toggles the inputs of the preset trace's next instant.
+  void toggle_next();
 
   visusynccharts &view_;
   Fl_Window *main_;
@@ -76,4 +85,5 @@ class OFD_simulate_panel {
   Fl_Browser *history_ = nullptr;
   bool running_ = false;
   int passes_ = 0;
+  std::vector<std::vector<int>> trace_;
 };

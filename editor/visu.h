@@ -7,8 +7,11 @@
 #include <FL/Fl_Window.H>
 
 #include <cstddef>
+#include <memory>
+#include <set>
 #include <vector>
 
+#include "edit/chart_edits.h"
 #include "editor/vision_sheet.h"
 #include "model/znt_norm.h"
 
@@ -28,6 +31,7 @@ class OFL_feuille : public Fl_Widget {
  private:
   int last_x_;
   int last_y_;
+  int button_ = 0;  // the button of the press under way
   visusynccharts *view_ = nullptr;
 };
 
@@ -40,6 +44,18 @@ int point_dans_segment(double px, double py, double x1, double y1, double x2, do
 
 // Colour index of highlighted stars and transitions (red).
 constexpr int view_highlight_colour = 88;
+// Colour indexes of selected stars (their fill) and transitions (blue).
+constexpr int view_selected_star_colour = 223;
+constexpr int view_selected_colour = 216;
+
+// One entry of the sheet's context menu: its label ("/" opens a submenu),
+// what it does and its argument (a run ident, a priority code).
+struct view_context_item {
+  enum command { edit, remove, connect, run, priority, paste, select_all };
+  String label;
+  command what;
+  int value = 0;
+};
 
 // What a redraw's index depends on: the chart's signature and the cheap
 // facts every edit changes along with it.
@@ -140,8 +156,10 @@ class visusynccharts : public znt_tpen_fichier {
   int cond_trans_xforms_highlight(int transition, int x, int y);
   void xforms_unhighlight();
 
-  // Mouse gestures (window pixels) and the moves they make.
-  void push(int x, int y);
+  // Mouse gestures (window pixels) and the moves they make. shift toggles
+  // the selection in move mode; a double click opens the item's dialog.
+  void push(int x, int y) { push(x, y, false, false); }
+  void push(int x, int y, bool shift, bool double_click);
   void release(int x, int y);
   void motion(int x, int y);
   void drag(int x, int y, int dx, int dy);
@@ -150,9 +168,47 @@ class visusynccharts : public znt_tpen_fichier {
   void cond_trans_xforms_move(int transition, int x, int y);
 
   // Edit mode: open the star or transition dialog on an item and, when it is
-  // accepted, store the result and redraw.
+  // accepted, store the result (one undo step) and redraw.
   void edit_star(int star);
   void edit_transition(int transition);
+
+  // The edit history of this chart, and its two moves; the selection is
+  // dropped, the mode and the chart's file stay.
+  edit_history &history() { return history_; }
+  bool undo();
+  bool redo();
+
+  // The selection (move mode): stars and transitions drawn highlighted.
+  const std::set<int> &selected_stars() const { return selected_stars_; }
+  const std::set<int> &selected_transitions() const { return selected_transitions_; }
+  bool star_selected(int star) const { return selected_stars_.count(star) != 0; }
+  bool transition_selected(int t) const { return selected_transitions_.count(t) != 0; }
+  void select_all();
+  void clear_selection();
+  // Removes the selected stars, their transitions and the selected
+  // transitions as one step.
+  bool delete_selection();
+  // The selected stars with the transitions among them as chart-file text
+  // (empty when no star is selected).
+  String copy_selection() const;
+  // Pastes chart-file text as one step, offset from where it was copied;
+  // the pasted stars become the selection. The declarations not added are
+  // shown in the Messages window. False when the text is no chart.
+  bool paste_text(const String &text);
+
+  // The sheet's context menu on the item under the pointer (kind and index
+  // as the highlight): its entries, and what picking one does.
+  std::vector<view_context_item> context_items(int kind, int index) const;
+  void context_command(const view_context_item &item, int kind, int index);
+  // Opens the context menu at the window point (x, y); nothing is created
+  // unless an entry is picked.
+  void context_menu(int x, int y);
+  // A star chosen as the source of the next transition ("Add transition
+  // from here"): the next press on a star ends it there; -1 when none.
+  int connect_source() const { return connect_from_; }
+  // Tests pick context menu entries through this hook instead of a popup:
+  // it gets the entries and returns the index picked, or -1.
+  static int (*context_menu_hook)(const std::vector<view_context_item> &items);
 
   // Declaration commands of the I/O and Types menus.
   void inputs_handling();
@@ -181,9 +237,8 @@ class visusynccharts : public znt_tpen_fichier {
   // chart's file as the one Save writes.
   const String &chart_path() const { return path_; }
   void set_chart_path(const String &path) { path_ = path; }
-  // A move gesture is under way (pressed in move mode, not yet released):
-  // its changes become one undo step at the release.
-  bool gesture_active() const { return gesture_; }
+  // A rubber band is under way.
+  bool band_active() const { return gesture_ == gesture_band; }
   OFL_feuille *ma_feuille() const { return sheet_; }
   Fl_Window *ma_fenetre() const { return window_; }
   OFL_vision_sheet &ma_vision() { return vision_; }
@@ -191,6 +246,22 @@ class visusynccharts : public znt_tpen_fichier {
  private:
   // Star hit tests, then transition hit tests; the last hit is the highlight.
   void highlight_star_or_transition(int x, int y);
+  // Press in move mode: selects, and starts moving or a rubber band.
+  void push_move(int x, int y, bool shift);
+  void release_insert(int x, int y);
+  void release_band(int x, int y);
+  void toggle(std::set<int> &set, int ident);
+  void open_dialog(int kind, int index);
+  // The selection after the chart's tables changed under it: idents that
+  // no longer exist leave it.
+  void prune_selection();
+  void redraw_now();
+  // Undo (forward false) or redo.
+  bool step_history(bool forward);
+  void end_gesture();
+  // The pointer's sheet unit snapped to whole units.
+  int snapped_x(int x) const;
+  int snapped_y(int y) const;
   // Whether the redraw's index fits the chart: rebuilt when the chart or
   // the scale changed and then stayed so for two redraws (a drag changes the
   // chart at every redraw: indexing each step would cost more than it saves).
@@ -214,7 +285,25 @@ class visusynccharts : public znt_tpen_fichier {
   int press_y_ = 0;
   int mode_ = 1;
   unsigned star_counter_ = 0;
-  bool gesture_ = false;
+  // The gesture of the press under way.
+  enum gesture_kind { gesture_none, gesture_stars, gesture_point, gesture_label, gesture_band };
+  gesture_kind gesture_ = gesture_none;
+  // A press is under way (its release has not come).
+  bool pressed_ = false;
+  // The press was used up (a dialog opened, an undo came): its release does
+  // nothing.
+  bool press_used_ = false;
+  std::unique_ptr<star_move> move_;
+  double move_start_x_ = 0, move_start_y_ = 0;  // the pressed star's centre
+  std::unique_ptr<edit_checkpoint> drag_checkpoint_;
+  int band_x_ = 0, band_y_ = 0;  // the band's other corner; the press is the first
+  bool band_shift_ = false;
+  int connect_from_ = -1;
+  std::set<int> selected_stars_, selected_transitions_;
+  // Consecutive pastes of the same text land one unit further each time.
+  String last_paste_;
+  int paste_count_ = 0;
+  edit_history history_;
   String path_;
   view_draw_index draw_index_;
 };

@@ -71,17 +71,16 @@ int OFD_dialog::run_loop(Fl_Widget *ok, Fl_Widget *cancel) {
 // ---------------------------------------------------------------------------
 // Edit mode of the view.
 
+// The dialog appends the action texts it needs to the chart while it runs:
+// the checkpoint taken before it counts them into the step.
 void visusynccharts::edit_star(int star) {
   if (star < 0 || star >= nbr_etats()) return;
   OFD_star_form form(window_, states_[star], nbr_progs_externes(), ma_table_progs_externes());
-  const int nb_actions = nbr_actions();
+  edit_checkpoint checkpoint(*this);
+  checkpoint.star_and_loops(star);
   if (form.activation(*this) != 1) return;
   // "Ok" without a change is no edit.
-  if (same_star(form.value(), states_[star]) && nbr_actions() == nb_actions) return;
-  change_modif_signature();
-  states_[star] = form.value();
-  homogenise_boucles_etat(star);
-  internal_raj_actions();
+  if (!replace_star(*this, history_, checkpoint, star, form.value())) return;
   if (window_ && window_->shown() && sheet_) {
     window_->make_current();
     xforms_draw();
@@ -91,12 +90,8 @@ void visusynccharts::edit_star(int star) {
 void visusynccharts::edit_transition(int transition) {
   if (transition < 0 || transition >= nbr_transitions()) return;
   OFD_trans_form form(window_, transitions_[transition], mon_modele());
-  const int nb_actions = nbr_actions();
+  edit_checkpoint checkpoint(*this);
   if (form.activation(*this, transitions_[transition]) != 1) return;
-  if (same_transition(form.value(), transitions_[transition]) && nbr_actions() == nb_actions)
-    return;
-  change_modif_signature();
-  transitions_[transition] = form.value();
-  internal_raj_actions();
+  if (!replace_transition(*this, history_, checkpoint, transition, form.value())) return;
   if (window_ && window_->shown() && sheet_) xforms_redraw(scale_);
 }

@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "edit/chart_change.h"
 #include "editor/formspp.h"
 #include "editor/visu_dialogs.h"
 
@@ -267,22 +268,8 @@ int OFD_trans_form::activation(znt_tpen_fichier &chart, const znt_tpen_transitio
   return result;
 }
 
-bool same_star(const znt_tpen_etat &a, const znt_tpen_etat &b) {
-  return a.mon_type() == b.mon_type() && a.ma_posx() == b.ma_posx() &&
-         a.ma_posy() == b.ma_posy() && a.mon_diametre() == b.mon_diametre() &&
-         a.mon_nom() == b.mon_nom() && a.mon_nom_interne() == b.mon_nom_interne() &&
-         a.mon_ident_run() == b.mon_ident_run() &&
-         a.mes_renomages_param_run() == b.mes_renomages_param_run() &&
-         a.mes_actions() == b.mes_actions() && a.mes_transitions_pre() == b.mes_transitions_pre() &&
-         a.mes_transitions_post() == b.mes_transitions_post();
-}
+bool same_star(const znt_tpen_etat &a, const znt_tpen_etat &b) { return same_star_value(a, b); }
 
 bool same_transition(const znt_tpen_transition &a, const znt_tpen_transition &b) {
-  return a.mon_type_trans() == b.mon_type_trans() && a.ma_priorite() == b.ma_priorite() &&
-         a.ma_receptivite() == b.ma_receptivite() &&
-         a.posx_receptivite() == b.posx_receptivite() &&
-         a.posy_receptivite() == b.posy_receptivite() && a.mes_actions() == b.mes_actions() &&
-         a.mon_ident_etat_amont() == b.mon_ident_etat_amont() &&
-         a.mon_ident_etat_aval() == b.mon_ident_etat_aval() &&
-         a.liste_positions() == b.liste_positions();
+  return same_transition_value(a, b);
 }

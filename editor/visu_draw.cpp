@@ -3,6 +3,7 @@
 // highlighting, and the hit test on segments.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "editor/visu.h"
 #include "export/export_text.h"
@@ -451,17 +452,17 @@ void visusynccharts::xforms_draw() {
   int kind = mon_modele();
   auto draw_star = [&](int i) {
     if (!star_may_show(*this, states_[i], sheet, s, ox, oy, size)) return;
-    step_xforms_draw(i, white);
+    step_xforms_draw(i, star_selected(i) ? view_selected_star_colour : white);
     actions_xforms_draw(i, white);
   };
   auto draw_transition = [&](int i) {
     const znt_tpen_transition &t = transitions_[i];
     const transition_ends e = ends_of(*this, t);
     if (transition_shape_may_show(t, e, sheet, s, ox, oy)) {
-      trans_xforms_draw(i, kind, black);  // with its label
+      trans_xforms_draw(i, kind, transition_selected(i) ? view_selected_colour : black);
     } else if (size != 0 && (e.source || e.target) &&
                label_may_show(*this, t, sheet, s, ox, oy, size)) {
-      cond_trans_xforms_draw(i, black);
+      cond_trans_xforms_draw(i, transition_selected(i) ? view_selected_colour : black);
     }
   };
   std::vector<double> frame_xmin, frame_ymin, frame_xmax, frame_ymax;
@@ -506,6 +507,10 @@ void visusynccharts::xforms_draw() {
     for (int i = 0; i < nbr_transitions(); ++i) draw_transition(i);
     if (kind >= 1 && kind <= 3) SC_frames(frame_xmin, frame_ymin, frame_xmax, frame_ymax);
   }
+  if (band_active())  // the rubber band, from the press to the pointer
+    vision_.ofl_rect(std::min(press_x_, band_x_), std::min(press_y_, band_y_),
+                     std::abs(band_x_ - press_x_), std::abs(band_y_ - press_y_),
+                     view_selected_colour);
   if (kind < 1 || kind > 3) return;
   auto px = [&](double v) { return trunc_px(ox + v * s); };
   auto py = [&](double v) { return trunc_px(oy + v * s); };
@@ -723,14 +728,17 @@ int visusynccharts::cond_trans_xforms_highlight(int transition, int x, int y) {
 void visusynccharts::xforms_unhighlight() {
   switch (highlight_kind_) {
     case hl_star:
-      step_xforms_draw(highlight_index_, white);
+      step_xforms_draw(highlight_index_,
+                       star_selected(highlight_index_) ? view_selected_star_colour : white);
       break;
     case hl_transition:
       transp_xforms_draw(highlight_index_, static_cast<int>(background_));
-      trans_xforms_draw(highlight_index_, mon_modele(), black);
+      trans_xforms_draw(highlight_index_, mon_modele(),
+                        transition_selected(highlight_index_) ? view_selected_colour : black);
       break;
     case hl_label:
-      cond_trans_xforms_draw(highlight_index_, black);
+      cond_trans_xforms_draw(highlight_index_,
+                             transition_selected(highlight_index_) ? view_selected_colour : black);
       break;
     default:
       break;

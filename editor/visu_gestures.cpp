@@ -1,5 +1,6 @@
 // Mouse gestures on the chart view: highlighting under the pointer, and
-// inserting, editing, moving and deleting stars and transitions.
+// inserting, editing, selecting, moving and deleting stars and transitions.
+// Every change goes through the edit operations: one undo step each.
 #include <algorithm>
 #include <cmath>
 
@@ -32,29 +33,70 @@ void visusynccharts::highlight_star_or_transition(int x, int y) {
     }
 }
 
-void visusynccharts::push(int x, int y) {
+int visusynccharts::snapped_x(int x) const {
+  return static_cast<int>(x + scale_ / 2 - origin_x()) / scale_;
+}
+
+int visusynccharts::snapped_y(int y) const {
+  return static_cast<int>(y + scale_ / 2 - origin_y()) / scale_;
+}
+
+void visusynccharts::push(int x, int y, bool shift, bool double_click) {
   if (!correct_initialisation()) return;
+  motion(x, y);  // the item under the pointer, even without a motion before
   press_x_ = x;
   press_y_ = y;
-  gesture_ = mode_ == mode_move;
+  press_used_ = false;
+  pressed_ = true;
+  gesture_ = gesture_none;
+  const bool on_item = highlight_kind_ == hl_star || highlight_kind_ == hl_transition;
+  if (connect_from_ >= 0) {
+    // "Add transition from here": this press ends it.
+    const int from = connect_from_;
+    connect_from_ = -1;
+    press_used_ = true;
+    if (highlight_kind_ == hl_star && valid_star_ident(from)) {
+      const znt_tpen_etat &a = states_[from], &b = states_[highlight_index_];
+      if (from == highlight_index_)
+        insert_transition(*this, history_,
+                          znt_tpen_transition(from, from, 1,
+                                              {a.ma_posx() + 1, a.ma_posy() + 1, a.ma_posx() + 1,
+                                               a.ma_posy() - 1},
+                                              a.ma_posx() + 1, a.ma_posy()));
+      else
+        insert_transition(*this, history_,
+                          znt_tpen_transition(from, highlight_index_, 1, {},
+                                              (a.ma_posx() + b.ma_posx()) / 2 + 0.5,
+                                              (a.ma_posy() + b.ma_posy()) / 2 + 0.5));
+    }
+    redraw_now();
+    return;
+  }
+  if (double_click && on_item) {
+    press_used_ = true;
+    open_dialog(highlight_kind_, highlight_index_);
+    return;
+  }
   switch (mode_) {
     case mode_insert:
-      press_kind_ =
-          highlight_kind_ == hl_star || highlight_kind_ == hl_transition ? highlight_kind_ : 0;
+      press_kind_ = on_item ? highlight_kind_ : 0;
       press_index_ = highlight_index_;
+      // The second click of a double click creates nothing.
+      press_used_ = double_click;
       break;
     case mode_edit:
-      if (highlight_kind_ == hl_star)
-        edit_star(highlight_index_);
-      else if (highlight_kind_ == hl_transition)
-        edit_transition(highlight_index_);
+      if (on_item) open_dialog(highlight_kind_, highlight_index_);
+      break;
+    case mode_move:
+      push_move(x, y, shift);
       break;
     case mode_delete:
       if (highlight_kind_ == hl_star)
-        sup_etat(highlight_index_);
+        delete_elements(*this, history_, {highlight_index_}, {});
       else if (highlight_kind_ == hl_transition)
-        sup_transition(highlight_index_);
+        delete_elements(*this, history_, {}, {highlight_index_});
       highlight_kind_ = hl_none;
+      prune_selection();
       xforms_draw();
       break;
     default:
@@ -62,30 +104,86 @@ void visusynccharts::push(int x, int y) {
   }
 }
 
+void visusynccharts::open_dialog(int kind, int index) {
+  if (kind == hl_star)
+    edit_star(index);
+  else if (kind == hl_transition || kind == hl_label)
+    edit_transition(index);
+}
+
+void visusynccharts::toggle(std::set<int> &set, int ident) {
+  if (!set.erase(ident)) set.insert(ident);
+}
+
+// A press on a star moves the selection it belongs to (or the star alone);
+// on a transition it moves its nearest control point, on a label the label;
+// on empty sheet it starts a rubber band. Shift toggles the item instead.
+void visusynccharts::push_move(int x, int y, bool shift) {
+  const int k = highlight_kind_, i = highlight_index_;
+  if (shift && k != hl_none) {
+    toggle(k == hl_star ? selected_stars_ : selected_transitions_, i);
+    redraw_now();
+    return;
+  }
+  if (k == hl_star) {
+    if (!star_selected(i)) {
+      clear_selection();
+      selected_stars_.insert(i);
+    }
+    move_ = std::make_unique<star_move>(
+        *this, std::vector<int>(selected_stars_.begin(), selected_stars_.end()));
+    move_start_x_ = states_[i].ma_posx();
+    move_start_y_ = states_[i].ma_posy();
+    gesture_ = gesture_stars;
+  } else if (k == hl_transition || k == hl_label) {
+    if (!transition_selected(i)) {
+      clear_selection();
+      selected_transitions_.insert(i);
+    }
+    drag_checkpoint_ = std::make_unique<edit_checkpoint>(*this);
+    drag_checkpoint_->transition(i);
+    gesture_ = k == hl_transition ? gesture_point : gesture_label;
+  } else {
+    band_shift_ = shift;
+    if (!shift) clear_selection();
+    band_x_ = x;
+    band_y_ = y;
+    gesture_ = gesture_band;
+  }
+  redraw_now();
+}
+
 void visusynccharts::drag(int x, int y, int, int) {
   if (mon_modele() == -1) return;
   vision_.ofl_target(window_);
-  int half = scale_ / 2;
-  switch (mode_) {
-    case mode_insert:
-      // Items passed over stay red until the next whole redraw.
-      highlight_kind_ = hl_none;
-      highlight_star_or_transition(x, y);
+  const int half = scale_ / 2;
+  if (mode_ == mode_insert) {
+    // Items passed over stay red until the next whole redraw.
+    highlight_kind_ = hl_none;
+    highlight_star_or_transition(x, y);
+    return;
+  }
+  if (mode_ != mode_move) return;
+  switch (gesture_) {
+    case gesture_stars:
+      // The pressed star's centre goes to the pointer, snapped; the others
+      // keep their places relative to it.
+      move_->to(*this, std::max(0, snapped_x(x)) - move_start_x_,
+                std::max(0, snapped_y(y)) - move_start_y_);
+      redraw_now();
       break;
-    case mode_move:
-      if (highlight_kind_ == hl_star && highlight_index_ < nbr_etats()) {
-        step_xforms_undraw(highlight_index_);
-        step_xforms_move(highlight_index_, x, y);
-        step_xforms_draw(highlight_index_, view_highlight_colour);
-      } else if (highlight_kind_ == hl_transition && highlight_index_ < nbr_transitions()) {
-        trans_xforms_undraw(highlight_index_, mon_modele());
-        trans_xforms_move(highlight_index_, x - half, y - half);
-        trans_xforms_draw(highlight_index_, mon_modele(), view_highlight_colour);
-      } else if (highlight_kind_ == hl_label && highlight_index_ < nbr_transitions()) {
-        cond_trans_xforms_undraw(highlight_index_);
-        cond_trans_xforms_move(highlight_index_, x - half, y - half);
-        cond_trans_xforms_draw(highlight_index_, view_highlight_colour);
-      }
+    case gesture_point:
+      trans_xforms_move(highlight_index_, x - half, y - half);
+      redraw_now();
+      break;
+    case gesture_label:
+      cond_trans_xforms_move(highlight_index_, x - half, y - half);
+      redraw_now();
+      break;
+    case gesture_band:
+      band_x_ = x;
+      band_y_ = y;
+      redraw_now();
       break;
     default:
       break;
@@ -93,15 +191,53 @@ void visusynccharts::drag(int x, int y, int, int) {
 }
 
 void visusynccharts::release(int x, int y) {
-  gesture_ = false;
+  const gesture_kind gesture = gesture_;
+  gesture_ = gesture_none;
+  pressed_ = false;
   if (mon_modele() == -1) return;
-  if (mode_ == mode_move || mode_ == mode_delete) {
+  if (press_used_) {
+    press_used_ = false;
+    return;
+  }
+  if (mode_ == mode_move) {
+    if (gesture == gesture_stars && move_) move_->finish(*this, history_);
+    if ((gesture == gesture_point || gesture == gesture_label) && drag_checkpoint_)
+      drag_checkpoint_->commit(*this, history_);
+    if (gesture == gesture_band) release_band(x, y);
+    move_.reset();
+    drag_checkpoint_.reset();
     xforms_draw();
     return;
   }
-  if (mode_ != mode_insert) return;
-  vision_.ofl_target(window_);
+  if (mode_ == mode_delete) {
+    xforms_draw();
+    return;
+  }
+  if (mode_ == mode_insert) release_insert(x, y);
+}
 
+// The stars whose centres lie in the band, and the transitions whose ends
+// are all among them (a missing end counts with the other) and whose label
+// lies in the band, join the selection.
+void visusynccharts::release_band(int x, int y) {
+  const double s = scale_;
+  const double x0 = (std::min(press_x_, x) - origin_x()) / s, x1 = (std::max(press_x_, x) - origin_x()) / s;
+  const double y0 = (std::min(press_y_, y) - origin_y()) / s, y1 = (std::max(press_y_, y) - origin_y()) / s;
+  auto inside = [&](double u, double v) { return u >= x0 && u <= x1 && v >= y0 && v <= y1; };
+  for (int i = 0; i < nbr_etats(); ++i)
+    if (inside(states_[i].ma_posx(), states_[i].ma_posy())) selected_stars_.insert(i);
+  for (int i = 0; i < nbr_transitions(); ++i) {
+    const znt_tpen_transition &t = transitions_[i];
+    const int a = t.mon_ident_etat_amont(), b = t.mon_ident_etat_aval();
+    const bool a_in = a == -1 || star_selected(a), b_in = b == -1 || star_selected(b);
+    if (a_in && b_in && (a != -1 || b != -1) &&
+        inside(t.posx_receptivite(), t.posy_receptivite()))
+      selected_transitions_.insert(i);
+  }
+}
+
+void visusynccharts::release_insert(int x, int y) {
+  vision_.ofl_target(window_);
   const int p = press_kind_, P = press_index_;
   const int h = highlight_kind_, H = highlight_index_;
   const double s = scale_;
@@ -114,15 +250,14 @@ void visusynccharts::release(int x, int y) {
   if (p == hl_star && valid_star(P)) {
     const double xP = states_[P].ma_posx(), yP = states_[P].ma_posy();
     if (h == hl_star && H == P) {
-      add_fin_transition(
-          znt_tpen_transition(P, P, 1, {xP + 1, yP + 1, xP + 1, yP - 1}, xP + 1, yP));
-      homogenise_boucles_etat(P);
+      insert_transition(*this, history_,
+                        znt_tpen_transition(P, P, 1, {xP + 1, yP + 1, xP + 1, yP - 1}, xP + 1, yP));
       xforms_draw();
       press_kind_ = 0;
     } else if (h == hl_star && valid_star(H)) {
       const double xH = states_[H].ma_posx(), yH = states_[H].ma_posy();
-      add_fin_transition(
-          znt_tpen_transition(P, H, 1, {}, (xP + xH) / 2 + 0.5, (yP + yH) / 2 + 0.5));
+      insert_transition(*this, history_,
+                        znt_tpen_transition(P, H, 1, {}, (xP + xH) / 2 + 0.5, (yP + yH) / 2 + 0.5));
       xforms_draw();
       press_kind_ = 0;
     } else if (h == hl_transition) {
@@ -131,8 +266,9 @@ void visusynccharts::release(int x, int y) {
     } else if (h == hl_none) {
       if (mon_modele() == 2) {
         const double ux = unit_x(x), uy = unit_y(y);
-        add_fin_transition(znt_tpen_transition(P, -1, 0, {ux - 0.5, uy - 0.5}, (ux + xP) / 2 + 0.5,
-                                               (uy + yP) / 2 + 0.5));
+        insert_transition(*this, history_,
+                          znt_tpen_transition(P, -1, 0, {ux - 0.5, uy - 0.5}, (ux + xP) / 2 + 0.5,
+                                              (uy + yP) / 2 + 0.5));
       }
       xforms_draw();
       press_kind_ = 0;
@@ -141,8 +277,10 @@ void visusynccharts::release(int x, int y) {
     if (h == hl_transition && H == P) {
       // Shown again by the next motion, which un-highlights it.
       trans_xforms_undraw(P, mon_modele());
-      change_modif_signature();
+      edit_checkpoint checkpoint(*this);
+      checkpoint.transition(P);
       transitions_[P].add_point(unit_x(x), unit_y(y));
+      checkpoint.commit(*this, history_);
     } else if (h == hl_star) {
       fl_show_Smessage3("STAR to TRANSITION", "FORBIDDEN", "");
       press_kind_ = 0;
@@ -151,19 +289,18 @@ void visusynccharts::release(int x, int y) {
     if (h == hl_star && valid_star(H)) {
       const double xH = states_[H].ma_posx(), yH = states_[H].ma_posy();
       const double ux = unit_x(press_x_), uy = unit_y(press_y_);
-      add_fin_transition(
-          znt_tpen_transition(-1, H, 1, {ux, uy}, (ux + xH) / 2 + 0.5, (uy + yH) / 2 + 0.5));
+      insert_transition(*this, history_,
+                        znt_tpen_transition(-1, H, 1, {ux, uy}, (ux + xH) / 2 + 0.5,
+                                            (uy + yH) / 2 + 0.5));
       xforms_draw();
       press_kind_ = 0;
     } else if (h == hl_transition) {
       press_kind_ = 0;
     } else if (h == hl_none) {
-      // Snapped to the nearest whole unit.
-      const int half = scale_ / 2;
-      const int sx = static_cast<int>(x + half - origin_x()) / scale_;
-      const int sy = static_cast<int>(y + half - origin_y()) / scale_;
       String name = (mon_modele() == 3 ? "star" : "state") + std::to_string(star_counter_);
-      add_fin_etat(znt_tpen_etat(1, name, sx, sy, znt_run_instance(-1, ""), list_int()));
+      insert_star(*this, history_,
+                  znt_tpen_etat(1, name, snapped_x(x), snapped_y(y), znt_run_instance(-1, ""),
+                                list_int()));
       ++star_counter_;
       xforms_draw();
     }
@@ -172,26 +309,13 @@ void visusynccharts::release(int x, int y) {
 
 // The centre snaps to whole units and stays at 0 or more on both axes (the
 // sheet scrolls from 0: a star beyond could never be seen or picked again);
-// the star's self-loops and its initial transitions follow it, its other
-// transitions keep their control points.
+// the transitions touching the star follow it (see star_move).
 void visusynccharts::step_xforms_move(int star, int x, int y) {
   if (star < 0 || star >= nbr_etats()) return;
-  znt_tpen_etat &e = states_[star];
-  const int half = scale_ / 2;
-  const double nx = std::max(0, static_cast<int>(x + half - origin_x()) / scale_);
-  const double ny = std::max(0, static_cast<int>(y + half - origin_y()) / scale_);
-  const double dx = nx - e.ma_posx(), dy = ny - e.ma_posy();
-  e.change_ma_posx(nx);
-  e.change_ma_posy(ny);
-  if (std::fabs(dx) < 1e-7 && std::fabs(dy) < 1e-7) return;
-  change_modif_signature();
-  const int n = nbr_transitions();
-  for (int t : e.mes_transitions_post())
-    if (t >= 0 && t < n && transitions_[t].mon_ident_etat_aval() == star)
-      transitions_[t].translation_points(dx, dy);
-  for (int t : e.mes_transitions_pre())
-    if (t >= 0 && t < n && transitions_[t].mon_ident_etat_amont() == -1)
-      transitions_[t].translation_points(dx, dy);
+  star_move move(*this, {star});
+  move.to(*this, std::max(0, snapped_x(x)) - states_[star].ma_posx(),
+          std::max(0, snapped_y(y)) - states_[star].ma_posy());
+  move.finish(*this, history_);
 }
 
 // Called with the pointer shifted by half a unit up and left: the nearest

@@ -1,4 +1,4 @@
-// The editor's main window, its polling command loop and the edit history.
+// The editor's main window and its polling command loop.
 #include "editor/zentix_int_lien.h"
 
 #include <FL/Fl.H>
@@ -23,108 +23,12 @@
 #include "editor/formspp.h"
 #include "editor/navigation.h"
 #include "editor/simulate_panel.h"
+#include "verify/verify.h"
 #include "export/export_paths.h"
 #include "model/znt_names.h"
 #include "util/g_time.h"
 #include "util/safe_write.h"
 #include "util/user_state.h"
-
-// ---------------------------------------------------------------------------
-// Edit history
-
-enregvisusynccharts::enregvisusynccharts(std::size_t byte_budget) : budget_(byte_budget) {}
-
-void enregvisusynccharts::memorize(const visusynccharts *view) {
-  if (!view) return;
-  slots_[current_] = std::make_unique<visusynccharts>(*view);
-  sizes_[current_] = approximate_bytes(*view);
-  bytes_ += sizes_[current_];
-  ++count_;
-  current_ = (current_ + 1) % nb_slots;
-  // The ring keeps one empty slot: a full ring forgets its oldest snapshot.
-  if (slots_[current_]) {
-    slots_[current_].reset();
-    bytes_ -= sizes_[current_];
-    sizes_[current_] = 0;
-    --count_;
-  }
-  while (bytes_ > budget_ && count_ > 1) drop_oldest();
-}
-
-// The stored run ends just before the current slot: the oldest snapshot is
-// count_ slots back.
-void enregvisusynccharts::drop_oldest() {
-  const int oldest = (current_ + nb_slots - count_) % nb_slots;
-  slots_[oldest].reset();
-  bytes_ -= sizes_[oldest];
-  sizes_[oldest] = 0;
-  --count_;
-}
-
-std::unique_ptr<visusynccharts> enregvisusynccharts::previous() {
-  current_ = (current_ + nb_slots - 1) % nb_slots;
-  if (slots_[current_]) {
-    bytes_ -= sizes_[current_];
-    sizes_[current_] = 0;
-    --count_;
-  }
-  return std::move(slots_[current_]);
-}
-
-namespace {
-
-// A string's bytes beyond its object: none while it fits in the object.
-std::size_t heap_bytes(const String &s) {
-  return s.capacity() > 15 ? s.capacity() + 1 + 16 : 0;
-}
-
-// A list node with allocator overhead.
-constexpr std::size_t list_node = 32;
-
-// A table's objects (declarations are small and few: their strings fit in
-// the objects).
-template <class T>
-std::size_t table_bytes(int n, const T *) {
-  return static_cast<std::size_t>(n) * sizeof(T);
-}
-
-}  // namespace
-
-std::size_t approximate_bytes(const znt_tpen_fichier &chart) {
-  std::size_t bytes = sizeof(visusynccharts);
-  for (int i = 0; i < chart.nbr_etats(); ++i) {
-    const znt_tpen_etat &e = chart.ma_table_etats()[i];
-    bytes += sizeof e + heap_bytes(e.mon_nom()) + heap_bytes(e.mon_nom_interne()) +
-             heap_bytes(e.mes_renomages_param_run()) +
-             list_node * (e.mes_actions().size() + e.mes_transitions_pre().size() +
-                          e.mes_transitions_post().size() + 2);  // + its component entry
-  }
-  for (int i = 0; i < chart.nbr_transitions(); ++i) {
-    const znt_tpen_transition &t = chart.ma_table_transitions()[i];
-    bytes += sizeof t + heap_bytes(t.ma_receptivite()) + 16 +
-             t.liste_positions().capacity() * sizeof(double) +
-             list_node * t.mes_actions().size();
-  }
-  for (int i = 0; i < chart.nbr_actions(); ++i)
-    bytes += sizeof(String) + heap_bytes(chart.ma_table_actions()[i]);
-  for (int i = 0; i < chart.nbr_types(); ++i)
-    bytes += sizeof(String) + heap_bytes(chart.ma_table_types()[i]);
-  bytes += table_bytes(chart.nbr_inputs(), chart.ma_table_inputs()) +
-           table_bytes(chart.nbr_outputs(), chart.ma_table_outputs()) +
-           table_bytes(chart.nbr_locals(), chart.ma_table_locals()) +
-           table_bytes(chart.nbr_variables(), chart.ma_table_variables()) +
-           table_bytes(chart.nbr_sensors(), chart.ma_table_sensors()) +
-           table_bytes(chart.nbr_functions(), chart.ma_table_functions()) +
-           table_bytes(chart.nbr_constants(), chart.ma_table_constants()) +
-           table_bytes(chart.nbr_pres(), chart.ma_table_pres());
-  for (int i = 0; i < chart.nbr_progs_externes(); ++i) {
-    const znt_declaration_progs &r = chart.ma_table_progs_externes()[i];
-    const std::size_t signals = r.my_inputs_list().size() + r.my_sensors_list().size() +
-                                r.my_outputs_list().size();
-    bytes += sizeof r + signals * (list_node + sizeof(znt_declaration_variables));
-  }
-  return bytes;
-}
 
 // ---------------------------------------------------------------------------
 // Model kinds and menus
@@ -260,10 +164,10 @@ OFD_editeur::OFD_editeur(int argc, char **argv, const String &version)
 }
 
 OFD_editeur::~OFD_editeur() {
+  drop_edit_controls();
   set_notifier(outer_notifier_);
-  // The charts first: their sheets leave the window before it goes.
+  // The chart first: its sheet leaves the window before it goes.
   current_.reset();
-  pending_.reset();
   window_.reset();
 }
 
@@ -288,8 +192,8 @@ void OFD_editeur::build_window() {
   io_menu_->tooltip("The chart's inputs, outputs and other declarations");
   types_menu_ = menu_button(112, 5, 60, 30, "Types", " Modify ");
   types_menu_->tooltip("The chart's types");
-  check_menu_ = menu_button(174, 5, 60, 30, "Check", " IO and other signals | Determinism ");
-  check_menu_->tooltip("Check the declarations, the determinism and the runs");
+  check_menu_ = menu_button(174, 5, 60, 30, "Check", " IO and other signals | Determinism | Verify ");
+  check_menu_->tooltip("Check the declarations, the determinism and the runs; verify every reachable state");
   run_menu_ = menu_button(236, 5, 50, 30, "Run", " Simulate ");
   run_menu_->tooltip("Simulate the chart (Ctrl+R)");
 
@@ -298,12 +202,14 @@ void OFD_editeur::build_window() {
   zoom_in_ = button(324, 5, "+", FL_TOGGLE_BUTTON, 14, FL_CTRL + '+');
   zoom_in_->tooltip("Zoom in (Ctrl++, Ctrl+wheel up); f or Ctrl+0 fits the chart");
   undo_ = button(356, 5, "Und", FL_TOGGLE_BUTTON, 12, FL_CTRL + 'u', 35);
-  undo_->tooltip("Undo the last edit (Ctrl+U)");
-  simulate_ = button(394, 5, "Sim", FL_NORMAL_BUTTON, 12, FL_CTRL + 'r', 35);
+  undo_->tooltip("Undo the last edit (Ctrl+Z, Ctrl+U)");
+  redo_ = button(394, 5, "Redo", FL_TOGGLE_BUTTON, 12, 0, 35);
+  redo_->tooltip("Redo what was undone (Ctrl+Y, Ctrl+Shift+Z)");
+  simulate_ = button(432, 5, "Sim", FL_NORMAL_BUTTON, 12, FL_CTRL + 'r', 35);
   simulate_->tooltip("Simulate the chart (Ctrl+R)");
 
   // One group, so that exactly one mode button is set.
-  Fl_Group *modes = new Fl_Group(436, 5, 146, 30);
+  Fl_Group *modes = new Fl_Group(474, 5, 146, 30);
   modes->box(FL_NO_BOX);
   const char *const mode_labels[] = {"Ins", "Edit", "Mov", "Del"};
   const int mode_keys[] = {'i', 'e', 'm', 'd'};
@@ -312,12 +218,12 @@ void OFD_editeur::build_window() {
                                    "Move mode (Ctrl+M): move stars, control points, labels",
                                    "Delete mode (Ctrl+D): delete stars and transitions"};
   for (int m = 0; m < 4; ++m) {
-    mode_[m] = button(436 + 37 * m, 5, mode_labels[m], FL_RADIO_BUTTON, 12,
+    mode_[m] = button(474 + 37 * m, 5, mode_labels[m], FL_RADIO_BUTTON, 12,
                       FL_CTRL + mode_keys[m], 35);
     mode_[m]->tooltip(mode_tips[m]);
   }
   modes->end();
-  Fl_Box *stretch = new Fl_Box(586, 5, 404, 30);
+  Fl_Box *stretch = new Fl_Box(624, 5, 366, 30);
   toolbar->resizable(stretch);
   toolbar->end();
 
@@ -352,6 +258,7 @@ void OFD_editeur::build_window() {
   status_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
   status_->labelsize(11);
 
+  build_edit_controls();
   window_->resizable(sheet_area_);
   window_->size_range(640, 400);
   window_->end();
@@ -380,14 +287,7 @@ void OFD_editeur::start(const char *file) {
   // A restored chart takes the place of the file asked for.
   const bool restored = offer_recovery();
   if (file && !restored) load(file, scales[default_zoom]);
-  if (current_ && !restored) {
-    record_signature();
-    record_saved();
-  }
-  if (!restored) {
-    pending_.reset();
-    pending_filed_ = false;
-  }
+  if (current_ && !restored) record_saved();
   running_ = true;
   update_title();
   update_status();
@@ -413,7 +313,6 @@ void OFD_editeur::run_pass() {
   }
   if (pending_key_ != key_none && running_) run_key_command();
   if (!window_->shown()) running_ = false;  // hidden by other means than a close request
-  detect_change();
   update_title();
   update_status();
   update_scrollbars();
@@ -503,6 +402,8 @@ void OFD_editeur::dispatch(Fl_Widget *fired) {
     zoom(+1);
   } else if (fired == undo_) {
     undo();
+  } else if (fired == redo_) {
+    redo();
   } else if (fired == hscroll_) {
     scroll_horizontally();
   } else if (fired == vscroll_) {
@@ -512,30 +413,6 @@ void OFD_editeur::dispatch(Fl_Widget *fired) {
       if (fired == mode_button(m)) select_mode(m);
   }
 }
-
-// A change of the chart since the last pass files the chart as it was
-// before it (the pending snapshot) and keeps a copy of the chart as it is.
-// A drag files one step when the button is released, not one per unit.
-void OFD_editeur::detect_change() {
-  if (!current_ || current_->modif_signature() == signature_) return;
-  if (current_->gesture_active()) return;
-  if (!pending_filed_) history_.memorize(pending_.get());
-  record_signature();
-  replace_pending();
-}
-
-void OFD_editeur::file_pending() {
-  if (pending_filed_ || !pending_) return;
-  history_.memorize(pending_.get());
-  pending_filed_ = true;
-}
-
-void OFD_editeur::replace_pending() {
-  pending_ = std::make_unique<visusynccharts>(*current_);
-  pending_filed_ = false;
-}
-
-void OFD_editeur::record_signature() { signature_ = current_->modif_signature(); }
 
 // ---------------------------------------------------------------------------
 // File menu
@@ -570,20 +447,14 @@ void OFD_editeur::file_command(int code) {
 
 void OFD_editeur::load_command() {
   if (!settle_unsaved()) return;
-  if (load(nullptr, scales[default_zoom])) {
-    file_pending();
-    record_signature();
-  }
+  load(nullptr, scales[default_zoom]);
 }
 
 void OFD_editeur::open_recent(int i) {
   if (i < 0 || i >= static_cast<int>(recent_.size())) return;
   if (!settle_unsaved()) return;
   const String path = recent_[i];
-  if (load(path.c_str(), scales[default_zoom])) {
-    file_pending();
-    record_signature();
-  }
+  load(path.c_str(), scales[default_zoom]);
 }
 
 void OFD_editeur::refresh_recent_menu() {
@@ -618,8 +489,6 @@ void OFD_editeur::new_chart(int kind) {
   show_model(kind);
   scale_ = scales[default_zoom];
   add_visusynccharts(current_.get(), scale());
-  file_pending();
-  record_signature();
   change_menu_IO(kind);
   add_default_types(kind);
   change_menu_check(kind);
@@ -639,7 +508,9 @@ void OFD_editeur::name_chart() {
     fl_show_Smessage3("", znt_name_problem(name), "");
     return;
   }
-  current_->def_nom_module(name);
+  chart_tables tables = read_tables(*current_);
+  tables.module_name = name;
+  replace_tables(*current_, current_->history(), tables);
 }
 
 bool OFD_editeur::chart_ready() const { return current_ && current_->correct_initialisation(); }
@@ -723,14 +594,15 @@ void OFD_editeur::export_chart(const char *title, const char *pattern, const cha
 
 void OFD_editeur::change_model(int kind) {
   if (!current_) return;
-  file_pending();
-  record_signature();
+  edit_checkpoint checkpoint(*current_);
+  checkpoint.tables();
   current_->def_modele(kind);
   current_->update_simple_connexite();
   show_model(kind);
   change_menu_IO(kind);
   add_default_types(kind);
   change_menu_check(kind);
+  checkpoint.commit(*current_, current_->history());
 }
 
 bool OFD_editeur::load(const char *path, int scale) {
@@ -833,8 +705,8 @@ void OFD_editeur::add_default_types(int kind) {
 
 void OFD_editeur::change_menu_check(int kind) {
   check_menu_->clear();
-  check_menu_->add(kind == 0 || kind == 1 ? " IO and other signals | Determinism "
-                                          : " IO and other signals | Determinism | IO Run ");
+  check_menu_->add(kind == 0 || kind == 1 ? " IO and other signals | Determinism | Verify "
+                                          : " IO and other signals | Determinism | IO Run | Verify ");
 }
 
 // ---------------------------------------------------------------------------
@@ -880,6 +752,8 @@ void OFD_editeur::check_command(int position) {
     return;
   }
   if (!current_->correct_initialisation()) return;
+  // Verify is the last item, whatever the kind.
+  if (position == check_menu_->size() - 1) return verify_command();
   String report;
   int clean = 0;
   switch (position) {
@@ -1113,38 +987,40 @@ bool OFD_editeur::offer_recovery() {
   change_menu_IO(kind);
   change_menu_check(kind);
   current_->set_chart_path(r.own_path);
-  record_signature();
   // Unsaved: the restored changes are not in the chart's file.
   saved_signature_ = current_->modif_signature() + 1;
-  pending_.reset();
-  pending_filed_ = false;
   // Kept by this process from now on, before the old files go.
   write_recovery_now();
   if (recovery_written_) discard_recovery(r);
   return true;
 }
 
-// The snapshot's own kind decides the label and menus; the default types
-// that rebuilding the menus adds go to the chart being replaced.
-void OFD_editeur::undo() {
-  undo_->value(0);
-  if (current_) {
-    if (std::unique_ptr<visusynccharts> snapshot = history_.previous()) {
-      const int kind = snapshot->mon_modele();
-      if (kind != current_->mon_modele()) {
-        show_model(kind);
-        change_menu_IO(kind);
-        change_menu_check(kind);
-      }
-      drop_current();
-      current_ = std::move(snapshot);
-      current_->update_simple_connexite();
-      record_signature();
-      add_visusynccharts(current_.get(), scale());
-      replace_pending();
-    }
+void OFD_editeur::verify_command() {
+  zsim::Simulator sim;
+  String error;
+  const String folder = directory_of(chart_path());
+  if (!sim.load(*current_, folder, error)) {
+    fl_show_Smessages("The chart cannot be verified:\n" + error);
+    return;
   }
-  redraw_scrollbars();
+  if (sim.compiled()->instances.size() > 1) {
+    fl_show_Smessages("Charts with runs are not verified yet");
+    return;
+  }
+  zver::Result r = zver::verify(*sim.compiled(), "", "");
+  zver::mark_reproduced(sim, r);
+  const String base = chart_path().empty() ? String("chart") : supress_filename_extension(chart_path());
+  if (!chart_path().empty()) zver::write_traces(*sim.compiled(), r, base);
+  fl_show_Sbigmessages(zver::report(*sim.compiled(), r, base), 80);
+  for (const zver::Finding &f : r.findings) {
+    if (f.trace.empty()) continue;
+    if (fl_show_Schoice("Replay in Simulate mode the trace of\n" + f.what + "?", "Close", "Simulate", "") != 1)
+      return;
+    OFD_simulate_panel panel(*current_, window_.get(), folder);
+    panel.preset(f.trace);
+    panel.activation();
+    return;
+  }
 }
 
 void OFD_editeur::simulate() {

@@ -1,4 +1,4 @@
-// The editor's main window, its command loop and its edit history.
+// The editor's main window and its command loop.
 #pragma once
 
 #include <array>
@@ -18,43 +18,6 @@ class Fl_Scrollbar;
 class Fl_Slider;
 class Fl_Widget;
 class Fl_Window;
-
-// The edit history: a ring of 1000 slots used as a stack of at most 999
-// snapshots; storing into a full ring drops the oldest one. The snapshots'
-// estimated size is bounded too: beyond byte_budget the oldest ones go, so
-// that a large chart keeps fewer steps instead of exhausting memory (the
-// newest snapshot always stays).
-class enregvisusynccharts {
- public:
-  static constexpr int nb_slots = 1000;
-  static constexpr std::size_t default_byte_budget = std::size_t(384) << 20;
-
-  explicit enregvisusynccharts(std::size_t byte_budget = default_byte_budget);
-
-  enregvisusynccharts(const enregvisusynccharts &) = delete;
-  enregvisusynccharts &operator=(const enregvisusynccharts &) = delete;
-
-  // Stores a copy of view; a null view changes nothing.
-  void memorize(const visusynccharts *view);
-  // Takes out the newest snapshot; null when the history is empty.
-  std::unique_ptr<visusynccharts> previous();
-
-  int size() const { return count_; }
-  std::size_t bytes() const { return bytes_; }
-
- private:
-  void drop_oldest();
-
-  std::array<std::unique_ptr<visusynccharts>, nb_slots> slots_;
-  std::array<std::size_t, nb_slots> sizes_{};
-  int current_ = 1;
-  int count_ = 0;
-  std::size_t bytes_ = 0;
-  std::size_t budget_;
-};
-
-// Estimated heap and object bytes a copy of chart takes.
-std::size_t approximate_bytes(const znt_tpen_fichier &chart);
 
 // A new view holding the chart loaded from path, or null (reasons printed
 // on the standard error stream).
@@ -116,8 +79,6 @@ class OFD_editeur {
 
   // State and widgets, for the tests that drive the editor.
   visusynccharts *current() const { return current_.get(); }
-  const visusynccharts *pending_snapshot() const { return pending_.get(); }
-  enregvisusynccharts &history() { return history_; }
   // The index of the largest button scale at or below the current scale.
   int zoom_index() const;
   int scale() const { return scale_; }
@@ -134,12 +95,28 @@ class OFD_editeur {
   Fl_Button *zoom_out_button() const { return zoom_out_; }
   Fl_Button *zoom_in_button() const { return zoom_in_; }
   Fl_Button *undo_button() const { return undo_; }
+  Fl_Button *redo_button() const { return redo_; }
   Fl_Menu_Button *file_menu() const { return file_menu_; }
   Fl_Menu_Button *io_menu() const { return io_menu_; }
   Fl_Menu_Button *types_menu() const { return types_menu_; }
   Fl_Menu_Button *check_menu() const { return check_menu_; }
   // Mode buttons 1 "Ins", 2 "Edit", 3 "Mov", 4 "Del".
   Fl_Button *mode_button(int mode) const { return mode_[mode - 1]; }
+
+  // Edit commands (editor/zentix_edit_commands.cpp): undo and redo of the
+  // current chart's history, keeping the mode and the chart's file; the
+  // selection's commands; the keys that run them (Ctrl+Z, Ctrl+Y,
+  // Ctrl+Shift+Z, Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V, Delete). The clipboard is
+  // the system's (FLTK's clipboard 1), holding chart-file text.
+  void undo();
+  void redo();
+  void select_all();
+  void copy_selection();
+  void cut_selection();
+  void paste();
+  void delete_selection();
+  // Runs the edit command of a key event; false when the key is no edit key.
+  bool edit_key(int key, bool ctrl, bool shift);
 
   // Simulate mode (the "Sim" button, the Run menu's "Simulate"): runs the
   // current chart in a panel until the user leaves it; the chart is not
@@ -179,6 +156,9 @@ class OFD_editeur {
   void io_command(int position);
   void types_command();
   void check_command(int position);
+  // Check, Verify: the verifier's report in the Messages window; the first
+  // trace it gives can then be replayed in Simulate mode.
+  void verify_command();
   void zoom(int step);
   void scroll_horizontally();
   void scroll_vertically();
@@ -198,11 +178,17 @@ class OFD_editeur {
   static int key_handler(int event);
   bool handle_key();
   void run_key_command();
-  void undo();
   void select_mode(int mode);
-  void detect_change();
 
   static void window_callback(Fl_Widget *w, void *data);
+  // The edit keys, taken when no widget used them.
+  static int edit_key_handler(int event);
+  void build_edit_controls();
+  void drop_edit_controls();
+  // Label and menus follow the chart's kind when an undo or redo changed it.
+  void follow_kind(int old_kind);
+  // Undo (forward false) or redo, from button.
+  void step_history(Fl_Button *button, bool forward);
   void quit_command();
   // With unsaved changes, asks Save / Discard / Cancel; true when the chart
   // may be replaced or left (saved, discarded or nothing to lose).
@@ -225,10 +211,6 @@ class OFD_editeur {
   void drop_current();
   // A current chart that has a model kind and a module name (else a message).
   bool chart_ready() const;
-  // Files the pending snapshot in the history, once.
-  void file_pending();
-  void replace_pending();
-  void record_signature();
   void redraw_scrollbars();
 
   int argc_;
@@ -244,6 +226,7 @@ class OFD_editeur {
   Fl_Button *zoom_out_ = nullptr;
   Fl_Button *zoom_in_ = nullptr;
   Fl_Button *undo_ = nullptr;
+  Fl_Button *redo_ = nullptr;
   Fl_Menu_Button *file_menu_ = nullptr;
   Fl_Menu_Button *io_menu_ = nullptr;
   Fl_Menu_Button *types_menu_ = nullptr;
@@ -251,16 +234,10 @@ class OFD_editeur {
   Fl_Button *mode_[4] = {nullptr, nullptr, nullptr, nullptr};
   Fl_Button *simulate_ = nullptr;
   Fl_Menu_Button *run_menu_ = nullptr;
-  enregvisusynccharts history_;
   std::unique_ptr<visusynccharts> current_;
 
   // Command loop state.
   int scale_ = scales[default_zoom];
-  int signature_ = 0;
-  std::unique_ptr<visusynccharts> pending_;
-  // The pending snapshot is already in the history (filed by New, Load or
-  // Change model): the next detected change must not file it a second time.
-  bool pending_filed_ = false;
   bool running_ = false;
   // Signature of the chart as last loaded, saved or created.
   int saved_signature_ = 0;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <sstream>
 
-#include "checks/bddpp.h"
+#include "bdd/bddpp.h"
 #include "model/znt_norm.h"
 
 namespace {

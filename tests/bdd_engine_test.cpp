@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "checks/bddpp.h"
+#include "bdd/bddpp.h"
 #include "bdd_test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "checks/bddpp.h"
+#include "bdd/bddpp.h"
 #include "bdd_test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "checks/bddpp.h"
+#include "bdd/bddpp.h"
 
 // Value of f for an assignment indexed by variable number.
 inline bool eval(const bdd &f, const std::vector<bool> &x) {

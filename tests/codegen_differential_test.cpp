@@ -120,11 +120,7 @@ TEST(CodegenDifferential, RandomFlatCharts) {
   compare_random(o, 1000, 600, 100);
 }
 
-// Passed on 400 charts against the simulator before its last refinement
-// (what a run's start can emit, its fresh locals absent): the generated code
-// does not follow that refinement yet, so causality errors inside runs may
-// differ. Enabled again once it does.
-TEST(CodegenDifferential, DISABLED_RandomChartsWithRuns) {
+TEST(CodegenDifferential, RandomChartsWithRuns) {
   random_chart::Options o;
   o.runs = 2;
   compare_random(o, 5000, 400, 100);

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "checks/bddpp.h"
+#include "bdd/bddpp.h"
 #include "bdd_test_support.h"
 #include "checks/parse_exp_bdd.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "checks/bddpp.h"
+#include "bdd/bddpp.h"
 #include "model/znt_norm.h"
 #include "test_support.h"
 

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "checks/bddpp.h"
+#include "bdd/bddpp.h"
 #include "simulate_support.h"
 
 namespace {

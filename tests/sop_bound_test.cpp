@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "checks/bddpp.h"
+#include "bdd/bddpp.h"
 
 namespace {
 

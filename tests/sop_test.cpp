@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "checks/bddpp.h"
+#include "bdd/bddpp.h"
 
 namespace {
 

@@ -592,6 +592,10 @@ TEST_F(Commands, OkReplacesTheTableAndRenewsTheSignature) {
   ASSERT_EQ(view.nbr_inputs(), 1);
   EXPECT_EQ(view.ma_table_inputs()[0], znt_declaration_variables("pure", "A"));
   EXPECT_EQ(view.nbr_outputs(), 0);
+  // One undo step.
+  ASSERT_TRUE(view.undo());
+  EXPECT_EQ(view.nbr_inputs(), 0);
+  EXPECT_FALSE(view.undo());
 }
 
 // Each command edits its own table, under its own title.
@@ -712,6 +716,12 @@ TEST_F(RunCommand, DeletedRunLeavesItsStarsWithoutRunAndOthersFollowTheirIndex) 
   EXPECT_EQ(run_of(1), 0);
   EXPECT_EQ(view->ma_table_etats()[1].mes_renomages_param_run(), "p\\x");
   EXPECT_EQ(run_of(2), -1);
+  // The table and the stars' runs come back in one undo step.
+  ASSERT_TRUE(view->undo());
+  EXPECT_EQ(view->nbr_progs_externes(), 2);
+  EXPECT_EQ(run_of(0), 0);
+  EXPECT_EQ(run_of(1), 1);
+  EXPECT_FALSE(view->undo());
 }
 
 TEST_F(RunCommand, RunDeletedAndAddedAgainKeepsItsStars) {

@@ -5,6 +5,8 @@
 #include <FL/Fl_Window.H>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <functional>
 #include <vector>
 
@@ -329,7 +331,11 @@ class EditMode : public Dialogs {
   visusynccharts view;
 };
 
+// The change is one undo step: the star, its loop and the action table come
+// back as they were, and a redo makes them so again.
 TEST_F(EditMode, AcceptedStarReplacesTheStarLaysOutItsLoopAndPurgesActions) {
+  std::ostringstream file_before;
+  view.put_znt(file_before, "m");
   int before = view.modif_signature();
   Script script({[](OFD_dialog &d) {
     OFD_star_form &f = star_form(d);
@@ -349,6 +355,14 @@ TEST_F(EditMode, AcceptedStarReplacesTheStarLaysOutItsLoopAndPurgesActions) {
   // The self-loop was laid out around the star (one loop: label at 1.2 d).
   EXPECT_DOUBLE_EQ(view.ma_table_transitions()[0].posx_receptivite(), 2 + 1.2);
   EXPECT_DOUBLE_EQ(view.ma_table_transitions()[0].posy_receptivite(), 2);
+  ASSERT_TRUE(view.undo());
+  std::ostringstream file_after;
+  view.put_znt(file_after, "m");
+  EXPECT_EQ(file_after.str(), file_before.str());
+  ASSERT_TRUE(view.redo());
+  EXPECT_EQ(view.ma_table_etats()[0].mon_nom(), "renamed");
+  EXPECT_EQ(view.ma_table_actions()[0], "NEW");
+  EXPECT_FALSE(view.redo());
 }
 
 TEST_F(EditMode, AcceptedTransitionIsReplaced) {

@@ -184,7 +184,7 @@ TEST_F(DialogsEndToEnd, DeclareSignalsSetAConditionAndSaveTheDeterminismReport) 
   // Edit mode; the pointer moves onto the straight transition (sheet point
   // (5, 2) at scale 30, the sheet at (10, 60)), which highlights it, and
   // then presses it.
-  click(main, 490, 20);  // "Edit"
+  click(main, 528, 20);  // "Edit"
   xdo("mousemove " + std::to_string(main.x + 160) + " " + std::to_string(main.y + 120));
   xdo("click 1");
   TopWindow t = wait_size(580, 360, "transition dialog");

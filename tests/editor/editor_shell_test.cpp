@@ -48,7 +48,7 @@ TEST(EditorWindow, StartsWithNoModelAndItsMenus) {
   EXPECT_EQ(editor_driver::items(e.io_menu()), (std::vector<String>{"  Inputs  ", "  Outputs "}));
   EXPECT_EQ(editor_driver::items(e.types_menu()), (std::vector<String>{" Modify "}));
   EXPECT_EQ(editor_driver::items(e.check_menu()),
-            (std::vector<String>{" IO and other signals ", " Determinism "}));
+            (std::vector<String>{" IO and other signals ", " Determinism ", " Verify "}));
   ASSERT_NE(e.current(), nullptr);
   EXPECT_EQ(e.current()->mon_modele(), -1);
   EXPECT_EQ(e.zoom_index(), 6);
@@ -110,6 +110,7 @@ TEST_P(NewChart, SetsKindLabelMenusAndDefaultTypes) {
   EXPECT_EQ(types_of(e.current()), c.types);
   std::vector<String> checks{" IO and other signals ", " Determinism "};
   if (c.io_run) checks.push_back(" IO Run ");
+  checks.push_back(" Verify ");
   EXPECT_EQ(editor_driver::items(e.check_menu()), checks);
   EXPECT_EQ(e.current()->mon_mode(), visusynccharts::mode_insert);
   EXPECT_EQ(e.mode_button(1)->value(), 1);
@@ -271,7 +272,7 @@ TEST(EditorLoad, LoadsAChartInMoveMode) {
   EXPECT_EQ(e.current()->mon_echelle(), 30);
   EXPECT_STREQ(e.model_label()->label(), "Basic Automaton");
   EXPECT_EQ(editor_driver::items(e.io_menu()).size(), 3u);
-  EXPECT_EQ(editor_driver::items(e.check_menu()).size(), 2u);
+  EXPECT_EQ(editor_driver::items(e.check_menu()).size(), 3u);
   EXPECT_TRUE(d.dialogs.messages.empty());
   EXPECT_TRUE(test_support::file_exists(dir.file("small.znt.log")));
 }
@@ -309,7 +310,8 @@ TEST(EditorLoad, FailedLoadKeepsTheChartAndSaysWhy) {
     editor_driver d;
     OFD_editeur &e = d.editor;
     d.new_named(code::new_orvane, "kept");
-    e.current()->add_fin_etat(znt_tpen_etat(1, "s", 2, 2, znt_run_instance()));
+    insert_star(*e.current(), e.current()->history(),
+                znt_tpen_etat(1, "s", 2, 2, znt_run_instance()));
     e.run_once();
     const visusynccharts *before = e.current();
     const int signature = before->modif_signature();
@@ -377,7 +379,7 @@ TEST(EditorChangeModel, KeepsTheChartAndAddsTheKindsDefaultTypes) {
             (std::vector<String>{"bool", "boolean", "integer", "float", "double", "string"}));
   EXPECT_STREQ(e.model_label()->label(), "SyncCharts");
   EXPECT_EQ(editor_driver::items(e.io_menu()).size(), 8u);
-  EXPECT_EQ(editor_driver::items(e.check_menu()).size(), 3u);
+  EXPECT_EQ(editor_driver::items(e.check_menu()).size(), 4u);
   // The components are recomputed for the new kind.
   EXPECT_EQ(e.current()->mes_composantes().size(), 1u);
   d.file(code::change_to_basic);

@@ -198,27 +198,6 @@ TEST(SaveProposal, OwnFileFirstModuleNameForANewChart) {
   EXPECT_EQ(d.dialogs.choosers.back().proposed, "fresh.znt");
 }
 
-// Und back across a Load gives back the earlier chart with its own file:
-// Save never proposes (or writes) the later chart's file for it.
-TEST(SaveProposal, UndoAcrossALoadGivesBackTheChartsOwnFile) {
-  TempDir dir;
-  write_file(dir.file("small.znt"), small_chart);
-  write_file(dir.file("other.znt"), small_chart);
-  editor_driver d(dir.file("small.znt").c_str());
-  d.editor.current()->add_fin_etat(znt_tpen_etat(1, "s", 1, 1, znt_run_instance()));
-  d.editor.run_once();
-  d.dialogs.choice_answers.push_back(2);
-  d.dialogs.file_answers.push_back(dir.file("other.znt"));
-  d.file(code::load);
-  EXPECT_EQ(d.editor.chart_path(), dir.file("other.znt"));
-  d.press(d.editor.undo_button());
-  EXPECT_EQ(d.editor.current()->nbr_etats(), 3);
-  EXPECT_EQ(d.editor.chart_path(), dir.file("small.znt"));
-  EXPECT_STREQ(d.editor.window()->label(), "zentix - small.znt *");
-  d.file(code::save_as);
-  EXPECT_EQ(d.dialogs.choosers.back().proposed, dir.file("small.znt"));
-}
-
 // A loaded chart keeps its type table as read (a basic automaton without
 // "bool" stays so); New and Change model add the kind's types.
 TEST(LoadKeepsTables, NoPredefinedTypeIsAdded) {
@@ -276,11 +255,11 @@ class MoveGesture : public ::testing::Test {
 };
 
 TEST_F(MoveGesture, ADragIsOneUndoStep) {
-  const int steps = d.editor.history().size();
+  const std::size_t steps = view()->history().undo_steps();
   drag_star({{px(2), py(1)}, {px(3), py(2)}, {px(4), py(3)}, {px(6), py(4)}});
   EXPECT_DOUBLE_EQ(view()->ma_table_etats()[0].ma_posx(), 6);
   EXPECT_DOUBLE_EQ(view()->ma_table_etats()[0].ma_posy(), 4);
-  EXPECT_EQ(d.editor.history().size(), steps + 1);
+  EXPECT_EQ(view()->history().undo_steps(), steps + 1);
   d.press(d.editor.undo_button());
   EXPECT_DOUBLE_EQ(view()->ma_table_etats()[0].ma_posx(), 1);
   EXPECT_DOUBLE_EQ(view()->ma_table_etats()[0].ma_posy(), 1);
@@ -302,37 +281,6 @@ TEST_F(MoveGesture, StarsStopAtTheSheetsTopLeftCorner) {
   ASSERT_NE(back, nullptr);
   EXPECT_DOUBLE_EQ(back->ma_table_etats()[0].ma_posx(), 0);
   EXPECT_DOUBLE_EQ(back->ma_table_etats()[0].ma_posy(), 0);
-}
-
-// Beyond its byte budget the history forgets its oldest snapshots, never the
-// newest; undo stays exact for what it keeps.
-TEST(HistoryBudget, OldestSnapshotsGoBeyondTheBudget) {
-  visusynccharts chart;
-  chart.def_modele(1);
-  for (int i = 0; i < 100; ++i)
-    chart.add_fin_etat(znt_tpen_etat(1, "star_with_a_long_name_" + std::to_string(i), i, 0,
-                                     znt_run_instance()));
-  const std::size_t one = approximate_bytes(chart);
-  enregvisusynccharts history(one * 3 + one / 2);
-  for (int i = 0; i < 10; ++i) {
-    chart.def_nom_module("m" + std::to_string(i));
-    history.memorize(&chart);
-    EXPECT_LE(history.bytes(), one * 3 + one / 2);
-  }
-  EXPECT_EQ(history.size(), 3);
-  for (int i = 9; i >= 7; --i) {
-    std::unique_ptr<visusynccharts> s = history.previous();
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->mon_nom_module(), "m" + std::to_string(i));
-  }
-  EXPECT_EQ(history.previous(), nullptr);
-  EXPECT_EQ(history.bytes(), 0u);
-
-  // A snapshot larger than the budget is still kept, alone.
-  enregvisusynccharts tiny(1);
-  tiny.memorize(&chart);
-  tiny.memorize(&chart);
-  EXPECT_EQ(tiny.size(), 1);
 }
 
 }  // namespace

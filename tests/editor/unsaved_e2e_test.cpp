@@ -226,7 +226,7 @@ TEST_F(EditorKeepsCharts, StarDialogOkOnSixteenActionsChangesNothing) {
   write_file(dir.file("work.znt"), original);
   start_editor("work.znt", "zentix - work.znt");
 
-  xdo("mousemove --window " + main_window + " 490 20 click 1");  // "Edit"
+  xdo("mousemove --window " + main_window + " 528 20 click 1");  // "Edit"
   pause_ms(300);
   xdo("mousemove --window " + main_window + " 95 145");
   pause_ms(200);

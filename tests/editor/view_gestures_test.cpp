@@ -315,7 +315,9 @@ class MovingAStar : public ViewGestures {
   }
 };
 
-TEST_F(MovingAStar, SnapsToWholeUnitsAndTakesItsLoopsAndInitialTransitions) {
+// Its loop and initial transition move whole; the transition to B, whose
+// other end stays, takes its label half the way and its point by its share.
+TEST_F(MovingAStar, SnapsToWholeUnitsAndTakesItsTransitionsAlong) {
   view.drag(px(4) + 14, py(3) - 15, 0, 0);
   view.release(px(4) + 14, py(3) - 15);
   EXPECT_DOUBLE_EQ(st(0).ma_posx(), 4);
@@ -324,8 +326,9 @@ TEST_F(MovingAStar, SnapsToWholeUnitsAndTakesItsLoopsAndInitialTransitions) {
   EXPECT_DOUBLE_EQ(tr(0).posx_receptivite(), 5);
   EXPECT_DOUBLE_EQ(tr(0).posy_receptivite(), 3);
   EXPECT_EQ(points_of(tr(1)), (std::vector<double>{2, 3}));
-  EXPECT_EQ(points_of(tr(2)), (std::vector<double>{5, 4}));
-  EXPECT_DOUBLE_EQ(tr(2).posx_receptivite(), 5);
+  EXPECT_EQ(points_of(tr(2)), (std::vector<double>{6, 4.5}));
+  EXPECT_DOUBLE_EQ(tr(2).posx_receptivite(), 6);
+  EXPECT_DOUBLE_EQ(tr(2).posy_receptivite(), 5.5);
   EXPECT_DOUBLE_EQ(st(1).ma_posx(), 8);
 }
 

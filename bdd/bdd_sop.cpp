@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "checks/bddpp.h"
+#include "bdd/bddpp.h"
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bdd/bdd_cache.h"
+#include "bdd/bdd_count.h"
 #include "util/Stringpp.h"
 
 class bddpp_manager;
@@ -173,6 +175,26 @@ class bddpp_manager {
   void Bdd_to_literals(const bdd &cube, std::vector<int> &values);
   bdd Literals_to_bdd(const std::vector<int> &values);
 
+  // Relational operations (symbolic state exploration). A variable set is
+  // given as the cube of its positive literals (Bdd_var_set).
+  bdd Bdd_ite(const bdd &f, const bdd &g, const bdd &h);
+  bdd Bdd_var_set(const std::vector<int> &ids);
+  // There is a value of the set's variables for which f holds.
+  bdd Bdd_exists(const bdd &f, const bdd &vars);
+  // Bdd_exists(f and g, vars) without building f and g whole.
+  bdd Bdd_and_exists(const bdd &f, const bdd &g, const bdd &vars);
+  // A renaming maps variable numbers (from[i] to to[i]; others stay); the
+  // number it returns names it in Bdd_rename for the manager's lifetime.
+  int New_renaming(const std::vector<int> &from, const std::vector<int> &to);
+  bdd Bdd_rename(const bdd &f, int renaming);
+  // One satisfying assignment of f (false for false): a cube giving every
+  // variable of the set and every variable on its path a value, absent
+  // (0) where either value would do.
+  bdd Bdd_pick_one(const bdd &f, const bdd &vars);
+  // The number of values of the set's variables for which f holds; f's
+  // other variables are quantified existentially first.
+  bdd_count Bdd_count_over(const bdd &f, const bdd &vars);
+
   // Conditions (condition parser).
   bdd Parse_expression(const String &text, int &status);
 
@@ -211,9 +233,8 @@ class bddpp_manager {
   // An edge is a pool index times two, plus one when complemented.
   using edge = uint32_t;
   static constexpr edge kOne = 0, kZero = 1;
-  struct cache_entry {
-    edge f = 0, g = 0, r = 0;
-  };
+  // Operation codes of the op cache; a renaming's code carries its number.
+  enum : uint32_t { kOpIte = 1, kOpExists = 2, kOpAndExists = 3, kOpRename = 4 };
 
   bdd Make(int link, bdd_node *n) { return bdd(this, link, n); }
   bdd Make(edge e) { return bdd(this, (e & 1) ? -1 : 1, &pool[e >> 1]); }
@@ -230,10 +251,21 @@ class bddpp_manager {
   edge Make_node(int var, edge t, edge e);
   uint32_t New_node(int var, int else_link, uint32_t then_index, uint32_t else_index,
                     bool beyond_budget = false);
-  static size_t Hash3(uint64_t a, uint64_t b, uint64_t c);
+  static size_t Hash3(uint64_t a, uint64_t b, uint64_t c) { return bdd_hash3(a, b, c); }
   void Table_insert(uint32_t index);
   void Grow_table();
   void Sweep();
+  edge Or_rec(edge f, edge g) { return And_rec(f ^ 1, g ^ 1) ^ 1; }
+  edge Ite_rec(edge f, edge g, edge h);
+  edge Exists_rec(edge f, edge vars);
+  edge And_exists_rec(edge f, edge g, edge vars);
+  edge Rename_rec(edge f, int renaming);
+  // Cofactors of edge f for the variable at order position `index`.
+  void Cofactors(edge f, int index, edge &t, edge &e) const;
+  int Edge_index(edge f) const {
+    return (f >> 1) == 0 ? var_count : id_to_index[pool[f >> 1].var_index];
+  }
+  bdd_op_entry &Op_slot(uint32_t op, edge f, edge g, edge h);
   edge Restrict_rec(edge f, const std::vector<int> &literals,
                     std::unordered_map<edge, edge> &memo);
   // Variable numbers the function depends on, increasing.
@@ -282,7 +314,12 @@ class bddpp_manager {
   std::vector<uint32_t> buckets;
   size_t table_count;
   // Lossy computed table of conjunctions (disjunctions use De Morgan).
-  std::vector<cache_entry> and_cache;
+  bdd_computed_table<bdd_and_entry> and_cache;
+  // The other operations' results; allocated at their first use, so that
+  // the checks, which never use them, do not pay for it.
+  bdd_computed_table<bdd_op_entry> op_cache;
+  // Renamings: per renaming, the new variable number of every variable.
+  std::vector<std::vector<int>> renamings;
   // Sums of products.
   long sop_bound;
   long sop_steps;
