@@ -54,7 +54,7 @@ std::string random_trace(const znt_tpen_fichier &chart, std::mt19937 &rng, int i
 
 // Every chart of folder (with the trace of the same name when there is one,
 // else a random one) through the simulator and the generated code.
-void compare_folder(const std::string &folder) {
+void compare_folder(const std::string &folder, const std::string &optimisation) {
   TempDir work;
   std::mt19937 rng(7);
   std::vector<std::unique_ptr<znt_tpen_fichier>> charts;
@@ -77,15 +77,17 @@ void compare_folder(const std::string &folder) {
     charts.push_back(std::move(chart));
   }
   ASSERT_FALSE(cases.empty());
-  for (const std::string &d : codegen_support::differences(cases, work.path())) ADD_FAILURE() << d;
+  for (const std::string &d : codegen_support::differences(cases, work.path(), "gcc", optimisation))
+    ADD_FAILURE() << d;
 }
 
-TEST(CodegenDifferential, ExampleCharts) { compare_folder(ZENTIX_EXAMPLES); }
+// The examples are built with -O2, whose analyses warn of more.
+TEST(CodegenDifferential, ExampleCharts) { compare_folder(ZENTIX_EXAMPLES, "-O2"); }
 
-TEST(CodegenDifferential, FixtureCharts) { compare_folder(ZENTIX_TEST_DATA); }
+TEST(CodegenDifferential, FixtureCharts) { compare_folder(ZENTIX_TEST_DATA, "-O0"); }
 
-// Random charts in batches: each batch's modules are linked into one program
-// (the first built with -O2, whose analyses warn of more).
+// Random charts in batches: each batch's modules are linked into one program,
+// built with -O0 to keep the compile short.
 void compare_random(const random_chart::Options &o, unsigned seed, int charts, int instants) {
   const int batch = 100;
   for (int first = 0; first < charts; first += batch) {
@@ -109,21 +111,30 @@ void compare_random(const random_chart::Options &o, unsigned seed, int charts, i
       cases.push_back(cs);
     }
     const std::vector<std::string> found =
-        codegen_support::differences(cases, work.path(), "gcc", first == 0 ? "-O2" : "-O0");
+        codegen_support::differences(cases, work.path(), "gcc", "-O0");
     for (const std::string &d : found) ADD_FAILURE() << d;
     if (!found.empty()) return;
   }
 }
 
-TEST(CodegenDifferential, RandomFlatCharts) {
-  random_chart::Options o;
-  compare_random(o, 1000, 600, 100);
-}
-
-TEST(CodegenDifferential, RandomChartsWithRuns) {
+// 600 flat charts (seeds 1000 to 1599) and 400 with runs (seeds 5000 to
+// 5399), each set in two tests so that each stays within a few minutes.
+random_chart::Options with_runs() {
   random_chart::Options o;
   o.runs = 2;
-  compare_random(o, 5000, 400, 100);
+  return o;
+}
+
+TEST(CodegenDifferential, RandomFlatChartsFirstHalf) { compare_random({}, 1000, 300, 100); }
+
+TEST(CodegenDifferential, RandomFlatChartsSecondHalf) { compare_random({}, 1300, 300, 100); }
+
+TEST(CodegenDifferential, RandomChartsWithRunsFirstHalf) {
+  compare_random(with_runs(), 5000, 200, 100);
+}
+
+TEST(CodegenDifferential, RandomChartsWithRunsSecondHalf) {
+  compare_random(with_runs(), 5200, 200, 100);
 }
 
 }  // namespace
