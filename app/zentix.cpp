@@ -6,9 +6,11 @@
 #include "chartfile/parse_znt.h"
 #include "bdd/bddpp.h"
 #include "checks/determinism_check.h"
+#include "codegen/c_generator.h"
 #include "editor/zentix_int_lien.h"
 #include "layout/chart_layout.h"
 #include "model/znt_norm.h"
+#include "semantics/compiled_chart.h"
 #include "simulate/simulator.h"
 #include "verify/verify.h"
 #include "util/Stringpp.h"
@@ -123,6 +125,25 @@ bool check_chart(const znt_tpen_fichier &chart, const String &chart_path) {
   return passed;
 }
 
+// -c: writes base.h, base.c and base_trace.c from the compiled chart. 0, or
+// the batch status of what went wrong.
+int generate_c_module(const znt_tpen_fichier &chart, const String &base) {
+  zsem::Compile_result compiled = zsem::compile(chart, directory_of(base + ".znt"));
+  if (!compiled.chart) {
+    std::cerr << "ERROR: cannot generate C from " << base << ".znt: "
+              << compiled.errors.front().message << std::endl;
+    return status_simulation_failed;
+  }
+  const String name = base.substr(base.find_last_of('/') + 1);
+  const zcgen::C_module module = zcgen::generate_c(*compiled.chart, name);
+  bool written = true;
+  for (const auto &[path, text] : {std::pair<String, const String &>{base + ".h", module.header},
+                                   {base + ".c", module.source},
+                                   {base + "_trace.c", module.trace}})
+    written &= generate(path, [&](const String &p) { return safe_write_file(p, text); });
+  return written ? 0 : status_not_written;
+}
+
 // A positive decimal number that fits in 18 digits.
 bool positive_number(const String &text) {
   return checkuint(text) && text.size() <= 18 && text.find_first_not_of('0') != String::npos;
@@ -131,7 +152,7 @@ bool positive_number(const String &text) {
 // Loads argv[1] and writes the requested exports next to it, then runs the
 // checks when asked.
 int batch(int argc, char **argv) {
-  bool xfig = false, svg = false, ov = false, check = false, states = false, layout = false;
+  bool xfig = false, svg = false, ov = false, check = false, states = false, layout = false, c_code = false;
   String trace;  // -simulate's trace file, empty when not asked
   bool verify = false;
   String props;  // -verify's property file, empty when not given
@@ -149,6 +170,8 @@ int batch(int argc, char **argv) {
       svg = true;
     } else if (option == "-layout") {
       layout = true;
+    } else if (option == "-c") {
+      c_code = true;
     } else if (option == "-check") {
       check = true;
     } else if (option == "-verify") {
@@ -181,13 +204,15 @@ int batch(int argc, char **argv) {
   if (ov)
     written &= generate(base + ".ov", [&](const String &p) { return chart->put_ov(p, module); });
   const bool passed = !check || check_chart(*chart, base + ".znt");
+  const int generated = c_code ? generate_c_module(*chart, base) : 0;
+  written &= generated != status_not_written;
   const int verified = verify ? zver::run_verify(*chart, base + ".znt", props, std::cout, std::cerr) : 0;
   // The simulation runs after every other option.
   const bool simulated = trace.empty() || zsim::run_trace(*chart, directory_of(base + ".znt"), trace,
                                                            states, std::cout, std::cerr) == 0;
   if (!written || verified == status_not_written) return status_not_written;
   if (!passed) return status_check_failed;
-  if (!simulated || verified == status_simulation_failed) return status_simulation_failed;
+  if (generated != 0 || !simulated || verified == status_simulation_failed) return status_simulation_failed;
   return verified;
 }
 

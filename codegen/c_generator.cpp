@@ -1,0 +1,1084 @@
+// The C generator: lays the compiled chart out as static tables (instances in
+// depth-first order, so that a run and everything below it is one range),
+// one function per condition and per emitted value, and one function per
+// instance and per component holding a run, so that the generated code
+// never recurses.
+#include "codegen/c_generator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <sstream>
+
+#include "codegen/c_engine.h"
+
+namespace zcgen {
+
+namespace {
+
+using zsem::Compiled_chart;
+using zsem::Expr;
+using zsem::Op;
+
+String replace_prefix(const char *text, const String &prefix) {
+  String out;
+  for (const char *p = text; *p; ++p) {
+    if (*p == '@')
+      out += prefix;
+    else
+      out += *p;
+  }
+  return out;
+}
+
+// A C string literal holding text byte for byte.
+String literal(const String &text) {
+  String out = "\"";
+  static const char digits[] = "01234567";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\' || c == '?') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 32 && c < 127) {
+      out += static_cast<char>(c);
+    } else {
+      out += '\\';
+      out += digits[(c >> 6) & 7];
+      out += digits[(c >> 3) & 7];
+      out += digits[c & 7];
+    }
+  }
+  return out + "\"";
+}
+
+// Text safe inside a C comment: printable, no comment end, no trigraph.
+String comment(const String &text) {
+  String out;
+  for (unsigned char c : text) {
+    char x = c >= 32 && c < 127 && c != '\\' ? static_cast<char>(c) : '_';
+    if ((x == '/' && !out.empty() && out.back() == '*') ||
+        (x == '?' && !out.empty() && out.back() == '?'))
+      out += ' ';
+    out += x;
+  }
+  return out;
+}
+
+String quoted(const String &s) { return "\"" + s + "\""; }
+
+String int64_literal(int64_t v) {
+  if (v == INT64_MIN) return "(-INT64_C(9223372036854775807) - 1)";
+  return "INT64_C(" + std::to_string(v) + ")";
+}
+
+class Generator {
+ public:
+  Generator(const Compiled_chart &chart, const String &base, const String &prefix)
+      : c_(chart), base_(base), prefix_(prefix) {}
+  C_module run();
+
+ private:
+  struct Inst {
+    int compiled = 0;  // index in the compiled chart
+    int end = 0;       // one past the last instance of its subtree
+    int first_comp = 0, first_star = 0, first_trans = 0, first_list = 0;
+    std::vector<int> child;  // per star: generated instance, -1
+  };
+
+  const zsem::Module &module_of(int i) const { return c_.modules[c_.instances[inst_[i].compiled].module]; }
+  const zsem::Instance &compiled(int i) const { return c_.instances[inst_[i].compiled]; }
+  int signal(int i, int slot) const { return compiled(i).signal_of[slot]; }
+  // The C expression of the incarnation of slot that instance i sees.
+  String incarnation(int i, int slot) const {
+    const int g = signal(i, slot);
+    if (owner_[g] == 0) return std::to_string(g);
+    return p_ + "cur(s, " + std::to_string(g) + ")";
+  }
+  int variable(int i, int slot) const { return compiled(i).variable_of[slot]; }
+
+  void lay_out();
+  void closures();
+  int span(const std::vector<int> &items);
+  String span_text(int at, size_t count) const {
+    return "{" + std::to_string(at) + ", " + std::to_string(count) + "}";
+  }
+  bool node_bool(int i, const Expr &e, int n) const;
+  String expression_function(int i, const Expr &e, const String &name, const String &what);
+  String fresh_function(int i, const Expr &e, const String &name);
+  size_t can_size() const;
+  void tables();
+  void conditions();
+  void statements();
+  void instance_functions();
+  void interface_functions();
+  String header();
+  String trace();
+  size_t message_size() const;
+
+  const Compiled_chart &c_;
+  String base_;
+  String prefix_;
+  String p_;  // prefix with its underscore
+  std::vector<Inst> inst_;
+  std::vector<int> id_of_;   // compiled instance -> generated instance
+  std::vector<int> owner_;   // per signal: the generated instance declaring it
+  int comps_ = 0, stars_ = 0, trans_ = 0, lists_ = 0;
+  std::vector<int> star_emits_, trans_emits_, start_emits_;  // spans (item offsets)
+  std::vector<std::vector<int>> star_set_, trans_set_, start_set_;
+  // What the actions of each star and transition emit, runs left out.
+  std::vector<std::vector<int>> star_act_, trans_act_;
+  std::vector<int> items_;
+  std::ostringstream tables_, code_;
+  // Names of the top chart's inputs and outputs as fields.
+  std::vector<String> in_field_, out_field_;
+};
+
+void Generator::lay_out() {
+  // Depth-first order from the chart.
+  std::function<void(int)> visit = [&](int compiled_index) {
+    const int me = static_cast<int>(inst_.size());
+    inst_.push_back(Inst());
+    inst_[me].compiled = compiled_index;
+    const zsem::Instance &in = c_.instances[compiled_index];
+    std::vector<int> child(in.child.size(), -1);
+    for (size_t s = 0; s < in.child.size(); ++s)
+      if (in.child[s] >= 0) {
+        child[s] = static_cast<int>(inst_.size());
+        visit(in.child[s]);
+      }
+    inst_[me].child = child;
+    inst_[me].end = static_cast<int>(inst_.size());
+  };
+  visit(0);
+  id_of_.assign(c_.instances.size(), -1);
+  for (size_t i = 0; i < inst_.size(); ++i) id_of_[inst_[i].compiled] = static_cast<int>(i);
+  for (const auto &g : c_.signals) owner_.push_back(id_of_[g.instance]);
+  for (size_t i = 0; i < inst_.size(); ++i) {
+    const zsem::Module &m = module_of(static_cast<int>(i));
+    inst_[i].first_comp = comps_;
+    inst_[i].first_star = stars_;
+    inst_[i].first_trans = trans_;
+    inst_[i].first_list = lists_;
+    comps_ += static_cast<int>(m.components.size());
+    stars_ += static_cast<int>(m.stars.size());
+    trans_ += static_cast<int>(m.transitions.size());
+    lists_ += static_cast<int>(m.stars.size() + m.transitions.size());
+  }
+}
+
+int Generator::span(const std::vector<int> &items) {
+  const int at = static_cast<int>(items_.size());
+  items_.insert(items_.end(), items.begin(), items.end());
+  return at;
+}
+
+namespace {
+void add_unique(std::vector<int> &to, const std::vector<int> &from) {
+  to.insert(to.end(), from.begin(), from.end());
+  std::sort(to.begin(), to.end());
+  to.erase(std::unique(to.begin(), to.end()), to.end());
+}
+}  // namespace
+
+// What entering each star, taking each transition and starting each
+// instance can emit, runs included (deepest instances first).
+void Generator::closures() {
+  star_set_.assign(stars_, {});
+  trans_set_.assign(trans_, {});
+  start_set_.assign(inst_.size(), {});
+  star_act_.assign(stars_, {});
+  trans_act_.assign(trans_, {});
+  for (int i = static_cast<int>(inst_.size()) - 1; i >= 0; --i) {
+    const zsem::Module &m = module_of(i);
+    auto emits = [&](const std::vector<zsem::Statement> &stmts, std::vector<int> &to) {
+      for (const zsem::Statement &s : stmts)
+        if (s.kind == zsem::Statement::emit) to.push_back(signal(i, s.slot));
+    };
+    for (size_t s = 0; s < m.stars.size(); ++s) {
+      std::vector<int> e;
+      emits(m.stars[s].actions, e);
+      add_unique(star_act_[inst_[i].first_star + s], e);
+      if (inst_[i].child[s] >= 0) e.insert(e.end(), start_set_[inst_[i].child[s]].begin(),
+                                           start_set_[inst_[i].child[s]].end());
+      add_unique(star_set_[inst_[i].first_star + s], e);
+    }
+    for (size_t t = 0; t < m.transitions.size(); ++t) {
+      const zsem::Transition &tr = m.transitions[t];
+      std::vector<int> e;
+      emits(tr.actions, e);
+      add_unique(trans_act_[inst_[i].first_trans + t], e);
+      if (tr.target >= 0 && tr.kind != zsem::suspension) {
+        const auto &entry = star_set_[inst_[i].first_star + tr.target];
+        e.insert(e.end(), entry.begin(), entry.end());
+      }
+      add_unique(trans_set_[inst_[i].first_trans + t], e);
+    }
+    for (const zsem::Component &comp : m.components)
+      for (int t : comp.initial) add_unique(start_set_[i], trans_set_[inst_[i].first_trans + t]);
+  }
+}
+
+// Static type of node n: true for a boolean.
+bool Generator::node_bool(int i, const Expr &e, int n) const {
+  const zsem::Node &node = e.nodes[n];
+  switch (node.op) {
+    case Op::Const: return node.kbool;
+    case Op::Sig: return true;
+    case Op::SigVal: return c_.signals[signal(i, node.slot)].is_bool;
+    case Op::Var: return c_.variables[variable(i, node.slot)].is_bool;
+    case Op::Neg: case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: case Op::Mod:
+      return false;
+    default: return true;
+  }
+}
+
+// A function evaluating e three-valued as the engine does: operands in
+// order, the first error returned at once.
+String Generator::expression_function(int i, const Expr &e, const String &name,
+                                       const String &what) {
+  std::ostringstream f;
+  f << "/* " << comment(what) << " */\n";
+  f << "static " << p_ << "val " << p_ << name << "(" << p_
+    << "state *s, int k, bool track)\n{\n  (void)s;\n  (void)k;\n  (void)track;\n";
+  // Post-order from the root, without recursion (trees may be 2,000 deep).
+  std::vector<std::pair<int, int>> stack{{e.root, 0}};
+  while (!stack.empty()) {
+    auto &[n, state] = stack.back();
+    const zsem::Node &node = e.nodes[n];
+    if (state == 0) {
+      state = 1;
+      if (node.a >= 0) {
+        stack.push_back({node.a, 0});
+        continue;
+      }
+    }
+    if (state == 1) {
+      state = 2;
+      if (node.b >= 0) {
+        stack.push_back({node.b, 0});
+        continue;
+      }
+    }
+    const String v = "n" + std::to_string(n);
+    const String a = "n" + std::to_string(node.a), b = "n" + std::to_string(node.b);
+    const auto flag = [&](int x) { return String(node_bool(i, e, x) ? "true" : "false"); };
+    bool may_fail = true;
+    f << "  " << p_ << "val " << v << " = ";
+    const char *ops[] = {"XOR", "XNOR", "NEG", "ADD", "SUB", "MUL", "DIV", "MOD",
+                         "EQ",  "NE",   "LT",  "LE",  "GT",  "GE"};
+    int op = -1;
+    switch (node.op) {
+      case Op::Const:
+        f << p_ << "known(" << int64_literal(node.k) << ");\n";
+        may_fail = false;
+        break;
+      case Op::Sig:
+        f << p_ << "sig(s, " << incarnation(i, node.slot) << ");\n";
+        may_fail = false;
+        break;
+      case Op::SigVal:
+        f << p_ << "sigval(s, " << incarnation(i, node.slot) << ");\n";
+        may_fail = false;
+        break;
+      case Op::Var:
+        f << p_ << "var(s, " << variable(i, node.slot) << ", k, track);\n";
+        break;
+      case Op::Not:
+        f << p_ << "not(s, " << a << ", " << flag(node.a) << ", track);\n";
+        break;
+      case Op::And:
+      case Op::Or:
+        f << p_ << "andor(s, " << a << ", " << flag(node.a) << ", " << b << ", " << flag(node.b)
+          << ", " << (node.op == Op::Or ? "true" : "false") << ", track);\n";
+        break;
+      case Op::Xor: op = 0; break;
+      case Op::Xnor: op = 1; break;
+      case Op::Neg: op = 2; break;
+      case Op::Add: op = 3; break;
+      case Op::Sub: op = 4; break;
+      case Op::Mul: op = 5; break;
+      case Op::Div: op = 6; break;
+      case Op::Mod: op = 7; break;
+      case Op::Eq: op = 8; break;
+      case Op::Ne: op = 9; break;
+      case Op::Lt: op = 10; break;
+      case Op::Le: op = 11; break;
+      case Op::Gt: op = 12; break;
+      case Op::Ge: op = 13; break;
+    }
+    if (op >= 0) {
+      const bool unary = node.op == Op::Neg;
+      f << p_ << "apply(s, " << p_ << ops[op] << ", " << a << ", " << flag(node.a) << ", "
+        << (unary ? a : b) << ", " << (unary ? String("false") : flag(node.b)) << ", track);\n";
+    }
+    if (may_fail) f << "  if (" << v << ".st == 2) return " << v << ";\n";
+    stack.pop_back();
+  }
+  f << "  return n" << e.root << ";\n}\n\n";
+  return f.str();
+}
+
+size_t Generator::message_size() const {
+  // The longest message the engine can compose: a causality error lists
+  // every signal and one waiting element per component; the others name at
+  // most two elements, a text and a reason.
+  size_t signals = 0;
+  for (const auto &g : c_.signals) signals += g.name.size() + 1;
+  size_t waiting = 0, longest = 0;
+  for (size_t i = 0; i < inst_.size(); ++i) {
+    const zsem::Module &m = module_of(static_cast<int>(i));
+    const String &where = compiled(static_cast<int>(i)).where;
+    size_t star = 0;
+    for (const auto &s : m.stars) {
+      star = std::max(star, s.name.size());
+      for (const auto &st : s.actions) longest = std::max(longest, st.text.size());
+    }
+    for (const auto &t : m.transitions) {
+      longest = std::max(longest, t.condition.text.size());
+      for (const auto &st : t.actions) longest = std::max(longest, st.text.size());
+      size_t ends = 0;
+      if (t.source >= 0) ends += m.stars[t.source].name.size();
+      if (t.target >= 0) ends += m.stars[t.target].name.size();
+      longest = std::max(longest, ends + 40);
+    }
+    for (const auto &v : m.variables) longest = std::max(longest, v.name.size());
+    waiting += m.components.size() * (std::max<size_t>(star, 40) + where.size() + 8);
+    longest = std::max(longest, star + where.size() + 20);
+    longest = std::max(longest, where.size() * 2 + 40);
+  }
+  for (const auto &g : c_.signals) longest = std::max(longest, g.name.size());
+  return std::max(signals + waiting + 100, 4 * longest + 200);
+}
+
+void Generator::tables() {
+  std::ostringstream &t = tables_;
+  const String &p = p_;
+  auto list = [&](const String &type, const String &name, const std::vector<String> &values) {
+    t << "static " << p << "maybe_unused const " << type << " " << p << name << "[] = {\n";
+    if (values.empty()) t << "  0\n";
+    for (size_t k = 0; k < values.size(); ++k)
+      t << "  " << values[k] << (k + 1 < values.size() ? ",\n" : "\n");
+    t << "};\n\n";
+  };
+  // Signals.
+  std::vector<String> names, environment, owner, pre, initial, after_absent, twice;
+  for (size_t x = 0; x < c_.signals.size(); ++x) {
+    const auto &g = c_.signals[x];
+    names.push_back(literal(g.name));
+    environment.push_back(g.environment ? "true" : "false");
+    owner.push_back(std::to_string(owner_[x]));
+    pre.push_back(g.kind == zsem::Signal_kind::pre ? "true" : "false");
+    initial.push_back(int64_literal(g.initial));
+    after_absent.push_back(
+        literal("causality cycle: " + quoted(g.name) + " emitted after it was found absent"));
+    twice.push_back(literal("signal " + quoted(g.name) + " emitted twice with different values"));
+  }
+  t << "enum { " << p << "signal_count = " << c_.signals.size() << " };\n\n";
+  list("char *const", "signal_names", names);
+  list("bool", "signal_environment", environment);
+  list("int32_t", "signal_owner", owner);
+  list("bool", "signal_pre", pre);
+  list("int64_t", "signal_initial", initial);
+  list("char *const", "after_absent", after_absent);
+  list("char *const", "twice", twice);
+  std::vector<String> conflicts;
+  for (const auto &v : c_.variables) {
+    const zsem::Module &m = c_.modules[c_.instances[v.instance].module];
+    conflicts.push_back(literal("variable " + quoted(m.variables[v.slot].name) +
+                                " is used by concurrent components in one instant"));
+  }
+  list("char *const", "var_conflict", conflicts);
+
+  // Statement lists: per instance, each star's actions then each
+  // transition's.
+  std::vector<String> lists, stmt_signal, stmt_text;
+  int stmt = 0;
+  for (size_t i = 0; i < inst_.size(); ++i) {
+    const zsem::Module &m = module_of(static_cast<int>(i));
+    auto add = [&](const std::vector<zsem::Statement> &stmts) {
+      lists.push_back(span_text(stmt, stmts.size()));
+      for (const auto &s : stmts) {
+        stmt_signal.push_back(
+            std::to_string(s.kind == zsem::Statement::emit ? signal(static_cast<int>(i), s.slot) : -1));
+        stmt_text.push_back(literal(quoted(s.text)));
+        ++stmt;
+      }
+    };
+    for (const auto &s : m.stars) add(s.actions);
+    for (const auto &tr : m.transitions) add(tr.actions);
+  }
+  list(p + "span", "lists", lists);
+  list("int32_t", "stmt_signal", stmt_signal);
+  list("char *const", "stmt_texts", stmt_text);
+
+  // Stars, transitions, components, instances; their item spans.
+  std::vector<String> stars, star_names, star_labels, trans, trans_names, cond_texts, comps,
+      comp_names, comp_labels, start_names, insts;
+  for (size_t ii = 0; ii < inst_.size(); ++ii) {
+    const int i = static_cast<int>(ii);
+    const zsem::Module &m = module_of(i);
+    const String &where = compiled(i).where;
+    const Inst &in = inst_[i];
+    auto group = [&](const std::vector<int> &ids) {
+      std::vector<int> g;
+      for (int x : ids) g.push_back(in.first_trans + x);
+      return span_text(span(g), g.size());
+    };
+    auto emit_span = [&](const std::vector<int> &set) { return span_text(span(set), set.size()); };
+    for (size_t s = 0; s < m.stars.size(); ++s) {
+      const zsem::Star &st = m.stars[s];
+      stars.push_back("{" + String(st.final ? "true" : "false") + ", " +
+                      std::to_string(in.child[s]) + ", " + std::to_string(in.first_list + s) +
+                      ", " + group(st.strong) + ", " + group(st.suspension) + ", " +
+                      group(st.weak) + ", " + group(st.normal_termination) + ", " +
+                      group(st.outgoing) + ", " + emit_span(star_act_[in.first_star + s]) + "}");
+      star_names.push_back(literal("star " + st.name + where));
+      star_labels.push_back(literal(st.name));
+    }
+    for (size_t x = 0; x < m.transitions.size(); ++x) {
+      const zsem::Transition &tr = m.transitions[x];
+      const bool root_bool = tr.condition.tree.root < 0 ||
+                             node_bool(i, tr.condition.tree, tr.condition.tree.root);
+      trans.push_back("{" + int64_literal(tr.rank) + ", " + std::to_string(tr.kind) + ", " +
+                      std::to_string(tr.source < 0 ? -1 : in.first_star + tr.source) + ", " +
+                      std::to_string(tr.source < 0 ? -1 : in.child[tr.source]) + ", " +
+                      std::to_string(tr.target < 0 ? -1 : in.first_star + tr.target) + ", " +
+                      std::to_string(in.first_list + m.stars.size() + x) + ", " +
+                      (root_bool ? "true" : "false") + ", " +
+                      emit_span(trans_act_[in.first_trans + x]) + "}");
+      const String from = tr.source < 0 ? String("initial") : m.stars[tr.source].name;
+      const String to = tr.target < 0 ? String("final") : m.stars[tr.target].name;
+      trans_names.push_back(literal("transition " + std::to_string(tr.id) + " (" + from +
+                                    " -> " + to + ")" + where));
+      cond_texts.push_back(literal(quoted(tr.condition.text)));
+    }
+    for (size_t k = 0; k < m.components.size(); ++k) {
+      comps.push_back("{" + std::to_string(i) + ", " + group(m.components[k].initial) + "}");
+      comp_names.push_back(literal("component " + std::to_string(k) + where));
+      comp_labels.push_back(literal("component" + where));
+      start_names.push_back(literal("the start of component " + std::to_string(k) + where));
+    }
+    std::vector<int> vars;
+    for (size_t v = 0; v < m.variables.size(); ++v) vars.push_back(variable(i, static_cast<int>(v)));
+    std::vector<int> own, locals, pres;
+    for (size_t g = 0; g < c_.signals.size(); ++g)
+      if (owner_[g] == i && (c_.signals[g].kind == zsem::Signal_kind::local ||
+                             c_.signals[g].kind == zsem::Signal_kind::pre)) {
+        own.push_back(static_cast<int>(g));
+        if (c_.signals[g].kind == zsem::Signal_kind::local) locals.push_back(static_cast<int>(g));
+      }
+    for (size_t slot = 0; slot < m.signals.size(); ++slot)
+      if (m.signals[slot].kind == zsem::Signal_kind::pre) {
+        pres.push_back(signal(i, static_cast<int>(slot)));
+        pres.push_back(signal(i, m.signals[slot].pre_of));
+      }
+    insts.push_back("{" + std::to_string(in.end) + ", " + std::to_string(in.first_comp) + ", " +
+                    std::to_string(m.components.size()) + ", " + emit_span(vars) + ", " +
+                    emit_span(locals) + ", " + emit_span(own) + ", " + emit_span(pres) +
+                    "}");
+  }
+  list(p + "star_info", "stars", stars);
+  list("char *const", "star_names", star_names);
+  list("char *const", "star_labels", star_labels);
+  list(p + "trans_info", "trans", trans);
+  list("char *const", "trans_names", trans_names);
+  list("char *const", "cond_texts", cond_texts);
+  list(p + "comp_info", "comps", comps);
+  list("char *const", "comp_names", comp_names);
+  list("char *const", "comp_labels", comp_labels);
+  list("char *const", "start_names", start_names);
+  // A spare last entry: the engine's paths for runs stay within bounds even
+  // in a chart without runs, as the compiler's bounds analysis checks.
+  insts.push_back("{0, 0, 0, {0, 0}, {0, 0}, {0, 0}, {0, 0}}");
+  list(p + "inst_info", "insts", insts);
+  std::vector<String> items;
+  for (int x : items_) items.push_back(std::to_string(x));
+  // The item table is written last: the spans above fill it.
+  t << "static " << p << "maybe_unused const int32_t " << p << "items[] = {";
+  if (items.empty()) t << "0";
+  for (size_t k = 0; k < items.size(); ++k) t << (k % 16 ? ", " : (k ? ",\n  " : "\n  ")) << items[k];
+  t << "\n};\n\n";
+}
+
+void Generator::conditions() {
+  std::ostringstream dispatch;
+  dispatch << "/* The condition of transition t, tested by component k. */\n"
+           << "static " << p_ << "val " << p_ << "cond(" << p_
+           << "state *s, int t, int k, bool track)\n{\n  switch (t) {\n";
+  for (size_t ii = 0; ii < inst_.size(); ++ii) {
+    const int i = static_cast<int>(ii);
+    const zsem::Module &m = module_of(i);
+    for (size_t x = 0; x < m.transitions.size(); ++x) {
+      const zsem::Transition &tr = m.transitions[x];
+      if (tr.condition.tree.root < 0) continue;
+      const int gt = inst_[i].first_trans + static_cast<int>(x);
+      const String name = "c" + std::to_string(gt);
+      code_ << expression_function(i, tr.condition.tree, name,
+                                   "transition " + std::to_string(tr.id) + compiled(i).where +
+                                       ": " + tr.condition.text);
+      dispatch << "  case " << gt << ": return " << p_ << name << "(s, k, track);\n";
+    }
+  }
+  dispatch << "  default: break;\n  }\n  (void)s;\n  (void)k;\n  (void)track;\n  return " << p_
+           << "known(1);\n}\n\n";
+  code_ << dispatch.str();
+  // The initial transitions of runs, as a start later in the instant reads
+  // them (the chart's own start is never to come).
+  std::ostringstream fresh;
+  fresh << "/* The condition of initial transition t of a run, as its start later in\n"
+        << "   this instant would read it: 0 false, 1 true, 2 unknown. */\n"
+        << "static int " << p_ << "fresh(" << p_ << "state *s, int t)\n{\n  switch (t) {\n";
+  for (size_t ii = 1; ii < inst_.size(); ++ii) {
+    const int i = static_cast<int>(ii);
+    const zsem::Module &m = module_of(i);
+    for (const zsem::Component &comp : m.components)
+      for (int x : comp.initial) {
+        const zsem::Transition &tr = m.transitions[x];
+        if (tr.condition.tree.root < 0) continue;
+        const int gt = inst_[i].first_trans + x;
+        const String name = "f" + std::to_string(gt);
+        code_ << fresh_function(i, tr.condition.tree, name);
+        fresh << "  case " << gt << ": return " << p_ << name << "(s);\n";
+      }
+  }
+  fresh << "  default: break;\n  }\n  (void)s;\n  return 1;\n}\n\n";
+  code_ << fresh.str();
+}
+
+// A function evaluating e as a start of instance i later in this instant
+// would: its locals absent when marked so, its pres absent, other signals
+// as they are now; value tests unknown.
+String Generator::fresh_function(int i, const Expr &e, const String &name) {
+  std::ostringstream f;
+  f << "static int " << p_ << name << "(" << p_ << "state *s)\n{\n  (void)s;\n";
+  // Post-order from the root, without recursion; value tests are not
+  // descended into.
+  std::vector<std::pair<int, int>> stack{{e.root, 0}};
+  auto leaf = [](Op op) {
+    return op != Op::Not && op != Op::And && op != Op::Or && op != Op::Xor && op != Op::Xnor;
+  };
+  while (!stack.empty()) {
+    auto &[n, state] = stack.back();
+    const zsem::Node &node = e.nodes[n];
+    if (!leaf(node.op) && state == 0) {
+      state = 1;
+      if (node.a >= 0) {
+        stack.push_back({node.a, 0});
+        continue;
+      }
+    }
+    if (!leaf(node.op) && state == 1) {
+      state = 2;
+      if (node.b >= 0) {
+        stack.push_back({node.b, 0});
+        continue;
+      }
+    }
+    const String a = "n" + std::to_string(node.a), b = "n" + std::to_string(node.b);
+    f << "  int n" << n << " = ";
+    switch (node.op) {
+      case Op::Const:
+        f << (node.kbool ? (node.k ? "1" : "0") : "2");
+        break;
+      case Op::Sig: {
+        const zsem::Signal_kind kind = module_of(i).signals[node.slot].kind;
+        if (kind == zsem::Signal_kind::pre)
+          f << "0";
+        else if (kind == zsem::Signal_kind::local)
+          f << "s->p.absent[" << signal(i, node.slot) << "] ? 0 : 2";
+        else
+          f << p_ << "fresh_sig(s, " << incarnation(i, node.slot) << ")";
+        break;
+      }
+      case Op::Not:
+        f << a << " == 2 ? 2 : 1 - " << a;
+        break;
+      case Op::And:
+      case Op::Or:
+        f << p_ << "fresh_andor(" << a << ", " << b << ", " << (node.op == Op::Or ? 1 : 0) << ")";
+        break;
+      case Op::Xor:
+      case Op::Xnor:
+        f << "(" << a << " == 2 || " << b << " == 2) ? 2 : ((" << a << " != " << b << ") == "
+          << (node.op == Op::Xor ? 1 : 0) << " ? 1 : 0)";
+        break;
+      default:
+        f << "2";
+        break;
+    }
+    f << ";\n";
+    stack.pop_back();
+  }
+  f << "  return n" << e.root << ";\n}\n\n";
+  return f.str();
+}
+
+// Room for what starts still to come can emit: each level of the run tree
+// holds distinct signals of its start, and an entered star adds its actions.
+size_t Generator::can_size() const {
+  size_t n = 1, star = 0;
+  for (const auto &set : start_set_) n += set.size();
+  for (const auto &set : star_set_) star = std::max(star, set.size());
+  return n + star;
+}
+
+void Generator::statements() {
+  std::ostringstream dispatch;
+  dispatch << "/* Performs statement pc of list for component k: 0 waits, 1 done, 2 error. */\n"
+           << "static int " << p_ << "exec(" << p_
+           << "state *s, int list, int pc, int k)\n{\n  " << p_ << "val v = {0, 0};\n  (void)s;\n  (void)pc;\n  (void)k;\n  (void)v;\n"
+           << "  switch (list) {\n";
+  int list = 0;
+  for (size_t ii = 0; ii < inst_.size(); ++ii) {
+    const int i = static_cast<int>(ii);
+    const zsem::Module &m = module_of(i);
+    auto add = [&](const std::vector<zsem::Statement> &stmts, const String &owner) {
+      const int me = list++;
+      if (stmts.empty()) return;
+      dispatch << "  case " << me << ": /* " << comment(owner) << " */\n    switch (pc) {\n";
+      for (size_t k = 0; k < stmts.size(); ++k) {
+        const zsem::Statement &st = stmts[k];
+        dispatch << "    case " << k << ": /* " << comment(st.text) << " */\n";
+        const bool has_value = st.value.root >= 0;
+        bool value_bool = false;
+        if (has_value) {
+          const String name = "v" + std::to_string(me) + "_" + std::to_string(k);
+          code_ << expression_function(i, st.value, name, owner + ": " + st.text);
+          value_bool = node_bool(i, st.value, st.value.root);
+          dispatch << "      v = " << p_ << name << "(s, k, true);\n"
+                   << "      if (v.st != 1) return v.st == 2 ? 2 : 0;\n";
+        }
+        if (st.kind == zsem::Statement::assign) {
+          const int x = variable(i, st.slot);
+          if (value_bool != c_.variables[x].is_bool) {
+            dispatch << "      s->p.why_code = " << p_ << "type_error;\n      s->p.why = "
+                     << literal("type error: assignment to " + quoted(m.variables[st.slot].name))
+                     << ";\n      return 2;\n";
+          } else {
+            dispatch << "      return " << p_ << "assign(s, " << x << ", v.v, k);\n";
+          }
+        } else {
+          const int g = signal(i, st.slot);
+          const auto &sig = c_.signals[g];
+          if (sig.valued && value_bool != sig.is_bool) {
+            dispatch << "      s->p.why_code = " << p_ << "type_error;\n      s->p.why = "
+                     << literal("type error: value of " + quoted(sig.name)) << ";\n      return 2;\n";
+          } else if (sig.valued) {
+            dispatch << "      return " << p_ << "emit(s, " << incarnation(i, st.slot)
+                     << ", v.v, true);\n";
+          } else {
+            dispatch << "      return " << p_ << "emit(s, " << incarnation(i, st.slot)
+                     << ", 0, false);\n";
+          }
+        }
+      }
+      dispatch << "    default: break;\n    }\n    break;\n";
+    };
+    for (const auto &s : m.stars) add(s.actions, "star " + s.name + compiled(i).where);
+    for (const auto &tr : m.transitions)
+      add(tr.actions, "transition " + std::to_string(tr.id) + compiled(i).where);
+  }
+  dispatch << "  default: break;\n  }\n  return 1;\n}\n\n";
+  code_ << dispatch.str();
+}
+
+void Generator::instance_functions() {
+  const String &p = p_;
+  std::ostringstream decl, body;
+  // Deepest instances first, so that every function is defined before use.
+  for (int i = static_cast<int>(inst_.size()) - 1; i >= 0; --i) {
+    const zsem::Module &m = module_of(i);
+    const Inst &in = inst_[i];
+    // " in run AB of star Wait" names the run "run AB of star Wait".
+    const String &where = compiled(i).where;
+    const String what =
+        i == 0 ? String("the chart") : comment(where.compare(0, 4, " in ") == 0 ? where.substr(4) : where);
+    // Stars of the instance that hold a run, per component.
+    auto run_stars = [&](size_t k) {
+      std::vector<int> out;
+      for (int s : m.components[k].stars)
+        if (s >= 0 && s < static_cast<int>(in.child.size()) && in.child[s] >= 0) out.push_back(s);
+      return out;
+    };
+    auto child_switch = [&](int gc, const std::vector<int> &stars, const String &indent,
+                            const std::function<String(int child)> &call) {
+      std::ostringstream o;
+      o << indent << "switch (s->p.comp[" << gc << "].star) {\n";
+      for (int s : stars)
+        o << indent << "case " << in.first_star + s << ": /* " << comment(m.stars[s].name)
+          << " */\n" << indent << "  " << call(in.child[s]) << "\n" << indent << "  break;\n";
+      o << indent << "default:\n" << indent << "  break;\n" << indent << "}\n";
+      return o.str();
+    };
+    // Components holding runs step them without recursion.
+    for (size_t k = 0; k < m.components.size(); ++k) {
+      const std::vector<int> rs = run_stars(k);
+      if (rs.empty()) continue;
+      const int gc = in.first_comp + static_cast<int>(k);
+      body << "/* Component " << k << " of " << what << ": its reaction, and that of the run"
+           << " of its current star. */\nstatic bool " << p << "step_c" << gc << "(" << p
+           << "state *s)\n{\n  bool progress = false;\n  while (" << p << "advance(s, " << gc
+           << ", &progress)) {\n"
+           << child_switch(gc, rs, "    ",
+                           [&](int c) {
+                             return "if (" + p + "step_i" + std::to_string(c) +
+                                    "(s)) progress = true;";
+                           })
+           << "    if (!" << p << "run_reacted(s, " << gc << ")) return progress;\n"
+           << "    progress = true;\n  }\n  return progress;\n}\n\n";
+    }
+    body << "/* The components of " << what << " test their stars from the start of the"
+         << " instant. */\nstatic void " << p << "prepare_i" << i << "(" << p
+         << "state *s)\n{\n  (void)s;\n";
+    for (size_t k = 0; k < m.components.size(); ++k) {
+      const int gc = in.first_comp + static_cast<int>(k);
+      const std::vector<int> rs = run_stars(k);
+      if (rs.empty()) {
+        body << "  (void)" << p << "prepare_comp(s, " << gc << ");\n";
+        continue;
+      }
+      body << "  if (" << p << "prepare_comp(s, " << gc << ")) {\n"
+           << child_switch(gc, rs, "    ",
+                           [&](int c) { return p + "prepare_i" + std::to_string(c) + "(s);"; })
+           << "  }\n";
+    }
+    body << "}\n\n";
+
+    body << "/* One pass over the components of " << what << "; true when one moved. */\n"
+         << "static bool " << p << "step_i" << i << "(" << p
+         << "state *s)\n{\n  bool progress = false;\n  (void)s;\n";
+    for (size_t k = 0; k < m.components.size(); ++k) {
+      const int gc = in.first_comp + static_cast<int>(k);
+      body << "  if (!s->p.code && ";
+      if (run_stars(k).empty())
+        body << p << "advance(s, " << gc << ", &progress)) progress = true;\n";
+      else
+        body << p << "step_c" << gc << "(s)) progress = true;\n";
+    }
+    body << "  return progress;\n}\n\n";
+
+    body << "/* Marks what " << what << " can still emit in this instant. */\nstatic void " << p
+         << "potential_i" << i << "(" << p << "state *s)\n{\n  (void)s;\n";
+    for (size_t k = 0; k < m.components.size(); ++k) {
+      const int gc = in.first_comp + static_cast<int>(k);
+      const std::vector<int> rs = run_stars(k);
+      if (rs.empty()) {
+        body << "  (void)" << p << "potential_comp(s, " << gc << ");\n";
+        continue;
+      }
+      body << "  if (" << p << "potential_comp(s, " << gc << ")) {\n"
+           << child_switch(gc, rs, "    ",
+                           [&](int c) { return p + "potential_i" + std::to_string(c) + "(s);"; })
+           << "  }\n";
+    }
+    body << "}\n\n";
+
+    body << "/* Names what still waits in " << what << ". */\nstatic void " << p << "waiting_i"
+         << i << "(" << p << "state *s)\n{\n  size_t from = s->p.message_length;\n  (void)from;\n";
+    for (size_t k = 0; k < m.components.size(); ++k) {
+      const int gc = in.first_comp + static_cast<int>(k);
+      const std::vector<int> rs = run_stars(k);
+      if (rs.empty()) {
+        body << "  " << p << "waiting_comp(s, " << gc << ", from);\n";
+        continue;
+      }
+      body << "  if (" << p << "waits_in_run(s, " << gc << ")) {\n"
+           << child_switch(gc, rs, "    ",
+                           [&](int c) { return p + "waiting_i" + std::to_string(c) + "(s);"; })
+           << "  } else {\n    " << p << "waiting_comp(s, " << gc << ", from);\n  }\n";
+    }
+    body << "}\n\n";
+
+    body << "/* Writes the active stars of " << what << ". */\nstatic void " << p << "states_i" << i
+         << "(const " << p << "state *s, " << p << "text *t)\n{\n  (void)s;\n  (void)t;\n";
+    for (size_t k = 0; k < m.components.size(); ++k) {
+      const int gc = in.first_comp + static_cast<int>(k);
+      body << "  " << p << "write(t, \"" << (k ? " " : "") << "[" << k << ":\");\n"
+           << "  if (s->p.comp[" << gc << "].star >= 0) {\n    " << p << "write(t, \" \");\n    "
+           << p << "write(t, " << p << "star_labels[s->p.comp[" << gc << "].star]);\n";
+      const std::vector<int> rs = run_stars(k);
+      if (!rs.empty())
+        body << child_switch(gc, rs, "    ", [&](int c) {
+          return "if (s->p.active[" + std::to_string(c) + "]) {\n        " + p +
+                 "write(t, \" \");\n        " + p + "states_i" + std::to_string(c) +
+                 "(s, t);\n      }";
+        });
+      body << "  }\n  " << p << "write(t, \"]\");\n";
+    }
+    body << "}\n\n";
+  }
+  code_ << body.str();
+}
+
+String field_name(const String &name) {
+  String out;
+  for (unsigned char ch : name)
+    out += std::isalnum(ch) || ch == '_' ? static_cast<char>(ch) : '_';
+  return out;
+}
+
+// Field names of signals: the name made an identifier, a number added when
+// two names become the same.
+std::vector<String> field_names(const std::vector<String> &names) {
+  std::vector<String> out;
+  for (const String &n : names) {
+    String f = field_name(n);
+    String candidate = f;
+    for (int k = 2; std::find(out.begin(), out.end(), candidate) != out.end(); ++k)
+      candidate = f + "_" + std::to_string(k);
+    out.push_back(candidate);
+  }
+  return out;
+}
+
+void Generator::interface_functions() {
+  const String &p = p_;
+  const zsem::Module &top = c_.top();
+  std::ostringstream f;
+  f << "/* Values before the first instant: pres hold their initial values; the\n"
+       "   chart's pres follow their signals, the runs' once they start. */\nstatic void "
+    << p << "init_values(" << p << "state *s)\n{\n  int k;\n"
+    << "  for (k = 0; k < " << 2 * std::max<size_t>(c_.signals.size(), 1)
+    << "; ++k) s->p.pre_of[k] = -1;\n"
+    << "  for (k = 0; k < " << inst_.size() << "; ++k) s->p.killed_at[k] = -1;\n";
+  const size_t ns = c_.signals.size();
+  for (size_t g = 0; g < ns; ++g)
+    if (c_.signals[g].kind == zsem::Signal_kind::pre) {
+      if (c_.signals[g].initial != 0)
+        f << "  s->p.value[" << g << "] = s->p.value[" << g + ns
+          << "] = " << int64_literal(c_.signals[g].initial) << ";\n";
+      if (owner_[g] == 0) f << "  s->p.pre_of[" << g << "] = " << c_.signals[g].pre_of << ";\n";
+    }
+  f << "  for (k = 0; k < " << std::max(comps_, 1) << "; ++k) {\n"
+    << "    s->p.comp[k].star = -1;\n    s->p.comp[k].taken = -1;\n    s->p.comp[k].list = -1;\n"
+    << "  }\n";
+  if (!c_.variables.empty())
+    f << "  for (k = 0; k < " << c_.variables.size() << "; ++k) {\n"
+      << "    s->p.use_instant[k] = -1;\n    s->p.use_first[k] = -1;\n  }\n";
+  f << "}\n\n";
+
+  f << "static void " << p << "clear_inputs(" << p << "state *s)\n{\n  (void)s;\n";
+  for (size_t x = 0; x < top.inputs.size(); ++x) {
+    f << "  s->in_" << in_field_[x] << " = false;\n";
+    if (top.signals[top.inputs[x]].valued) f << "  s->in_" << in_field_[x] << "_value = 0;\n";
+  }
+  f << "}\n\n";
+
+  f << "static void " << p << "read_inputs(" << p << "state *s)\n{\n  (void)s;\n";
+  for (size_t x = 0; x < top.inputs.size(); ++x) {
+    const int g = c_.instances[0].signal_of[top.inputs[x]];
+    f << "  if (s->in_" << in_field_[x] << ") {\n    s->p.status[" << g << "] = 1;\n";
+    if (top.signals[top.inputs[x]].valued)
+      f << "    s->p.value[" << g << "] = s->in_" << in_field_[x] << "_value;\n";
+    f << "  }\n";
+  }
+  f << "}\n\n";
+
+  f << "static void " << p << "write_outputs(" << p << "state *s)\n{\n  (void)s;\n";
+  for (size_t x = 0; x < top.outputs.size(); ++x) {
+    const int g = c_.instances[0].signal_of[top.outputs[x]];
+    f << "  s->out_" << out_field_[x] << " = s->p.status[" << g << "] == 1;\n";
+    if (top.signals[top.outputs[x]].valued)
+      f << "  s->out_" << out_field_[x] << "_value = s->p.value[" << g << "];\n";
+  }
+  f << "}\n\n";
+  code_ << f.str();
+}
+
+String Generator::header() {
+  const String &p = p_;
+  const zsem::Module &top = c_.top();
+  const String guard = p + "H_INCLUDED";
+  std::ostringstream h;
+  h << "/* " << comment(base_) << ".h: the chart \"" << comment(top.name)
+    << "\" as a C module, generated by zentix.\n"
+       "\n"
+       "   Use: declare a "
+    << p << "state, call " << p
+    << "reset once, then per instant set the input\n"
+       "   fields (in_X, and in_X_value for a valued input), call "
+    << p << "tick and read the\n"
+       "   output fields (out_X, out_X_value). "
+    << p << "tick clears the inputs. It returns 0, or\n"
+       "   an error code below with "
+    << p << "error giving the message; after an error the\n"
+       "   module refuses further instants until "
+    << p << "reset. No heap, no global state:\n"
+       "   several states of one module may run side by side. */\n"
+    << "#ifndef " << guard << "\n#define " << guard << "\n\n"
+    << "#include <stdbool.h>\n#include <stdint.h>\n#include <string.h>\n\n"
+    << "/* Error codes of " << p << "tick. */\nenum {\n"
+    << "  " << p << "nondeterminism = 1,    /* two transitions enabled at the winning priority */\n"
+    << "  " << p << "causality = 2,         /* the instant has no constructive reaction */\n"
+    << "  " << p << "overflow = 3,          /* 64-bit integer overflow */\n"
+    << "  " << p << "division_by_zero = 4,\n"
+    << "  " << p << "double_emission = 5,   /* a valued signal emitted twice with different values */\n"
+    << "  " << p << "variable_conflict = 6, /* a variable written and used by concurrent components */\n"
+    << "  " << p << "no_initial = 7,        /* no initial transition of a component enabled */\n"
+    << "  " << p << "type_error = 8,\n"
+    << "  " << p << "stopped = 9            /* an instant after an error */\n};\n\n";
+  size_t states = 8;
+  for (size_t i = 0; i < inst_.size(); ++i) {
+    const zsem::Module &m = module_of(static_cast<int>(i));
+    size_t longest = 0;
+    for (const auto &s : m.stars) longest = std::max(longest, s.name.size());
+    states += m.components.size() * (longest + 16);
+  }
+  h << "/* Room " << p << "active_stars needs for the whole text. */\nenum { " << p
+    << "active_stars_size = " << states << " };\n\n";
+  const int ns = 2 * std::max<int>(static_cast<int>(c_.signals.size()), 1);
+  const int nv = std::max<int>(static_cast<int>(c_.variables.size()), 1);
+  h << "/* One component instance of the chart or of a run. */\ntypedef struct {\n"
+    << "  int32_t star;   /* current star, -1 before its first instant or after it left */\n"
+    << "  int32_t taken;  /* transition taken in this instant, -1 */\n"
+    << "  int32_t list;   /* statements being performed */\n"
+    << "  int32_t pc;     /* the next of them */\n"
+    << "  uint8_t phase;  /* how far its reaction went in this instant */\n"
+    << "  uint8_t after;  /* phase once the statements are performed */\n} " << p << "comp;\n\n";
+  h << "/* Private state: not to be touched by the user. */\ntypedef struct {\n"
+    << "  int64_t instant;\n  bool stopped;\n  int code;             /* error code of the instant */\n"
+    << "  int why_code;\n  const char *why;       /* reason of an evaluation error */\n"
+    << "  /* Signals of the chart and of every run instance (pres included), twice:\n"
+    << "     a run's locals and pres have a second incarnation. */\n"
+    << "  int32_t pre_of[" << ns << "];  /* a pre: the incarnation it follows */\n"
+    << "  uint8_t status[" << ns << "];  /* 0 unknown, 1 present, 2 absent */\n"
+    << "  bool final[" << ns << "];      /* the value can no longer change */\n"
+    << "  bool emitted[" << ns << "];\n  bool prev_present[" << ns << "];\n"
+    << "  bool mark[" << ns << "];       /* can still be emitted */\n"
+    << "  bool absent[" << ns / 2 << "];    /* a fresh local no start can emit */\n"
+    << "  int32_t can[" << can_size() << "];  /* what starts to come can emit, by level */\n"
+    << "  int32_t can_top;\n"
+    << "  int64_t value[" << ns << "];\n  int64_t prev_value[" << ns << "];\n"
+    << "  /* Variables of the chart and of every run instance. */\n"
+    << "  uint8_t var_state[" << nv << "];\n  int64_t var[" << nv << "];\n"
+    << "  int64_t use_instant[" << nv << "];\n  int32_t use_first[" << nv << "];\n"
+    << "  bool use_shared[" << nv << "];\n  bool use_written[" << nv << "];\n"
+    << "  /* Component instances: the chart's, then each run's, depth first. */\n"
+    << "  " << p << "comp comp[" << std::max(comps_, 1) << "];\n"
+    << "  /* Per instance (and a spare entry): */\n"
+    << "  bool active[" << inst_.size() + 1 << "];  /* its run is running */\n"
+    << "  uint8_t bank[" << inst_.size() + 1 << "];   /* its incarnation of locals and pres */\n"
+    << "  int64_t killed_at[" << inst_.size() + 1 << "]; /* the instant it last stopped */\n"
+    << "  size_t message_length;\n  char message[" << message_size() << "];\n} " << p
+    << "private;\n\n";
+  h << "typedef struct {\n  /* Inputs of the next instant. */\n";
+  for (size_t x = 0; x < top.inputs.size(); ++x) {
+    h << "  bool in_" << in_field_[x] << ";";
+    h << " /* " << comment(top.signals[top.inputs[x]].name) << " */\n";
+    if (top.signals[top.inputs[x]].valued) h << "  int64_t in_" << in_field_[x] << "_value;\n";
+  }
+  h << "  /* Outputs of the last instant. */\n";
+  for (size_t x = 0; x < top.outputs.size(); ++x) {
+    h << "  bool out_" << out_field_[x] << ";";
+    h << " /* " << comment(top.signals[top.outputs[x]].name) << " */\n";
+    if (top.signals[top.outputs[x]].valued) h << "  int64_t out_" << out_field_[x] << "_value;\n";
+  }
+  h << "  " << p << "private p;\n} " << p << "state;\n\n";
+  h << "/* Back to before the first instant. */\nvoid " << p << "reset(" << p << "state *s);\n"
+    << "/* One instant: 0, or an error code. */\nint " << p << "tick(" << p << "state *s);\n"
+    << "/* The message of the last error, \"\" when there was none. */\nconst char *" << p
+    << "error(const " << p << "state *s);\n"
+    << "/* The active stars as text: \"[0: Wait [0: WaitA] [1: WaitB]]\" (cut to size). */\n"
+    << "void " << p << "active_stars(const " << p << "state *s, char *buf, size_t size);\n\n"
+    << "#endif\n";
+  return h.str();
+}
+
+String Generator::trace() {
+  const String &p = p_;
+  const zsem::Module &top = c_.top();
+  std::ostringstream t;
+  t << "/* " << comment(base_) << "_trace.c: replays a trace file on the chart \""
+    << comment(top.name) << "\", printing what\n   zentix -simulate prints. Generated by zentix. */\n"
+    << "#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n\n#include \""
+    << base_ << ".h\"\n\n";
+  t << "typedef struct {\n  const char *name;\n  bool valued;\n  bool is_bool;\n} " << p
+    << "trace_input;\n\n";
+  t << "enum { " << p << "trace_input_count = " << top.inputs.size() << " };\n\n";
+  t << "static const " << p << "trace_input " << p << "trace_inputs[] = {\n";
+  if (top.inputs.empty()) t << "  {\"\", false, false}\n";
+  for (size_t x = 0; x < top.inputs.size(); ++x) {
+    const auto &sg = top.signals[top.inputs[x]];
+    t << "  {" << literal(sg.name) << ", " << (sg.valued ? "true" : "false") << ", "
+      << (sg.is_bool ? "true" : "false") << "}" << (x + 1 < top.inputs.size() ? ",\n" : "\n");
+  }
+  t << "};\n\n";
+  t << "static void " << p << "trace_set(" << p
+    << "state *s, int input, int64_t v)\n{\n  (void)s;\n  (void)v;\n  switch (input) {\n";
+  for (size_t x = 0; x < top.inputs.size(); ++x) {
+    t << "  case " << x << ":\n    s->in_" << in_field_[x] << " = true;\n";
+    if (top.signals[top.inputs[x]].valued) t << "    s->in_" << in_field_[x] << "_value = v;\n";
+    t << "    break;\n";
+  }
+  t << "  default:\n    break;\n  }\n}\n\n";
+  t << "static void " << p << "trace_outputs(const " << p << "state *s)\n{\n  (void)s;\n";
+  for (size_t x = 0; x < top.outputs.size(); ++x) {
+    const auto &sg = top.signals[top.outputs[x]];
+    const String name = literal(" " + sg.name);
+    t << "  if (s->out_" << out_field_[x] << ") ";
+    if (!sg.valued)
+      t << "fputs(" << name << ", stdout);\n";
+    else if (sg.is_bool)
+      t << "printf(\"%s(%s)\", " << name << ", s->out_" << out_field_[x]
+        << "_value ? \"true\" : \"false\");\n";
+    else
+      t << "printf(\"%s(%lld)\", " << name << ", (long long)s->out_" << out_field_[x]
+        << "_value);\n";
+  }
+  t << "}\n";
+  t << replace_prefix(c_trace_main, p);
+  return t.str();
+}
+
+C_module Generator::run() {
+  C_module out;
+  out.prefix = prefix_.empty() ? c_identifier(c_.top().name) : prefix_;
+  p_ = out.prefix + "_";
+  lay_out();
+  closures();
+  const zsem::Module &top = c_.top();
+  std::vector<String> names;
+  for (int slot : top.inputs) names.push_back(top.signals[slot].name);
+  in_field_ = field_names(names);
+  names.clear();
+  for (int slot : top.outputs) names.push_back(top.signals[slot].name);
+  out_field_ = field_names(names);
+
+  tables();
+  conditions();
+  statements();
+  instance_functions();
+  interface_functions();
+  out.header = header();
+  std::ostringstream src;
+  src << "/* " << comment(base_) << ".c: the reaction of the chart \"" << comment(top.name)
+      << "\", generated by zentix.\n   docs/c-code.md describes how it is laid out. */\n"
+      << "#include \"" << base_ << ".h\"\n"
+      << replace_prefix(c_engine_types, p_) << "\n"
+      << "/* ---- the chart, as tables ---- */\n\n"
+      << tables_.str()
+      << "static " << p_ << "val " << p_ << "cond(" << p_ << "state *s, int t, int k, bool track);\n"
+      << "static int " << p_ << "exec(" << p_ << "state *s, int list, int pc, int k);\n"
+      << "static int " << p_ << "fresh(" << p_ << "state *s, int t);\n"
+      << replace_prefix(c_engine_functions, p_) << "\n"
+      << "/* ---- the chart, as code ---- */\n\n"
+      << code_.str() << replace_prefix(c_engine_tick, p_);
+  out.source = src.str();
+  out.trace = trace();
+  return out;
+}
+
+}  // namespace
+
+String c_identifier(const String &name) {
+  String id = field_name(name);
+  if (id.empty() || !std::isalpha(static_cast<unsigned char>(id[0]))) id = "m" + id;
+  return id;
+}
+
+C_module generate_c(const Compiled_chart &chart, const String &base, const String &prefix) {
+  Generator g(chart, base, prefix);
+  return g.run();
+}
+
+}  // namespace zcgen
