@@ -125,11 +125,11 @@ TEST_F(EditorUndo, NameAndChangeModelAreStepsWithTheKindsLabelAndMenus) {
   EXPECT_EQ(view->mon_modele(), 0);
   EXPECT_EQ(types_of(view), (std::vector<String>{"bool"}));
   EXPECT_STREQ(d.editor.model_label()->label(), "Basic Automaton");
-  EXPECT_EQ(editor_driver::items(d.editor.check_menu()).size(), 2u);
+  EXPECT_EQ(editor_driver::items(d.editor.check_menu()).size(), 3u);
   d.press(d.editor.redo_button());
   EXPECT_EQ(view->mon_modele(), 3);
   EXPECT_STREQ(d.editor.model_label()->label(), "SyncCharts");
-  EXPECT_EQ(editor_driver::items(d.editor.check_menu()).size(), 3u);
+  EXPECT_EQ(editor_driver::items(d.editor.check_menu()).size(), 4u);
   d.press(d.editor.undo_button());
   d.press(d.editor.undo_button());
   EXPECT_EQ(view->mon_nom_module(), "");

@@ -148,7 +148,8 @@ TEST(SimulateEndToEnd, RunMenuEntersTheModeAndAChartThatCannotRunIsExplained) {
   {
     // Without its run file ABRO cannot run: a message, and no mode.
     editor_driver d("abro.znt");
-    EXPECT_EQ(editor_driver::items(d.editor.run_menu()), std::vector<String>{" Simulate "});
+    EXPECT_EQ(editor_driver::items(d.editor.run_menu()),
+              (std::vector<String>{" Simulate ", " Arrange "}));
     d.pick(d.editor.run_menu(), 1);
     ASSERT_EQ(d.dialogs.messages.size(), 1u);
     EXPECT_EQ(d.dialogs.messages[0],
