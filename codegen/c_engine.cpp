@@ -21,6 +21,21 @@ typedef struct {
   int64_t v;
 } @val;
 
+/* A condition or a value, evaluated for component k (track: count variable
+   uses and tell why on an error), and a condition as a run's start later in
+   the instant reads it (0 false, 1 true, 2 unknown). */
+typedef @val (*@expr_fn)(@state *s, int k, bool track);
+typedef int (*@fresh_fn)(@state *s);
+
+/* A statement: kind 0 emits a pure signal, 1 a valued one, 2 assigns a
+   variable (target), 3 is a type error (why). */
+typedef struct {
+  uint8_t kind;
+  int32_t target;
+  @expr_fn value;
+  const char *why;
+} @stmt_info;
+
 /* A slice of one of the item tables below. */
 typedef struct {
   int32_t first;
@@ -778,46 +793,61 @@ static @maybe_unused int @fresh_andor(int a, int b, int dominant)
   return a == 2 || b == 2 ? 2 : 1 - dominant;
 }
 
-static void @entering_can(@state *s, int target, int level);
-
-/* What starting instance x later in this instant can emit, added to the
-   level from out. Its locals are fresh: a local that nothing of the start
-   can emit is absent, which may in turn rule out initial transitions
-   testing it, until nothing changes. */
-static @maybe_unused void @start_can(@state *s, int x, int out)
+/* The locals of instance x start fresh: none is known absent yet. */
+static @maybe_unused void @fresh_locals(@state *s, int x)
 {
-  int base = s->p.can_top, i, j, k;
-  bool grew = true;
+  int i;
   for (i = 0; i < @insts[x].locals.count; ++i) s->p.absent[@items[@insts[x].locals.first + i]] = false;
-  while (grew) {
-    s->p.can_top = base;
-    for (k = @insts[x].first_comp; k < @insts[x].first_comp + @insts[x].comps; ++k) {
-      bool held = false; /* an initial transition of a better rank holds */
-      int64_t held_rank = 0;
-      for (i = 0; i < @comps[k].initial.count; ++i) {
-        int t = @items[@comps[k].initial.first + i];
-        int v;
-        if (held && held_rank < @trans[t].rank) break;
-        v = @fresh(s, t);
-        if (v == 0) continue;
-        if (v == 1 && !held) {
-          held = true;
-          held_rank = @trans[t].rank;
-        }
-        for (j = 0; j < @trans[t].acts.count; ++j) @can_push(s, base, @items[@trans[t].acts.first + j]);
-        if (@trans[t].target >= 0) @entering_can(s, @trans[t].target, base);
+}
+
+/* One pass over the initial transitions of instance x as its start later in
+   this instant would test them: what they and the stars they enter can emit
+   goes into the level from base; the runs those stars would start are
+   flagged in reach[] for the caller, which gathers theirs. */
+static @maybe_unused void @initial_pass(@state *s, int x, int base)
+{
+  int i, j, k;
+  for (k = @insts[x].first_comp; k < @insts[x].first_comp + @insts[x].comps; ++k) {
+    bool held = false; /* an initial transition of a better rank holds */
+    int64_t held_rank = 0;
+    for (i = 0; i < @comps[k].initial.count; ++i) {
+      int t = @items[@comps[k].initial.first + i], target = @trans[t].target;
+      int v;
+      if (held && held_rank < @trans[t].rank) break;
+      v = @fresh(s, t);
+      if (v == 0) continue;
+      if (v == 1 && !held) {
+        held = true;
+        held_rank = @trans[t].rank;
       }
-    }
-    grew = false;
-    for (i = 0; i < @insts[x].locals.count; ++i) {
-      int g = @items[@insts[x].locals.first + i];
-      if (s->p.absent[g] || @can_has(s, base, g)) continue;
-      s->p.absent[g] = true;
-      grew = true;
+      for (j = 0; j < @trans[t].acts.count; ++j) @can_push(s, base, @items[@trans[t].acts.first + j]);
+      if (target < 0) continue;
+      for (j = 0; j < @stars[target].acts.count; ++j) @can_push(s, base, @items[@stars[target].acts.first + j]);
+      if (@stars[target].child >= 0) s->p.reach[@stars[target].child] = true;
     }
   }
-  /* Into the level from out, without repeats. */
-  j = base;
+}
+
+/* A local of x that nothing gathered from base on can emit is absent, which
+   may rule out more initial transitions: true when one became so. */
+static @maybe_unused bool @absent_update(@state *s, int x, int base)
+{
+  bool grew = false;
+  int i;
+  for (i = 0; i < @insts[x].locals.count; ++i) {
+    int g = @items[@insts[x].locals.first + i];
+    if (s->p.absent[g] || @can_has(s, base, g)) continue;
+    s->p.absent[g] = true;
+    grew = true;
+  }
+  return grew;
+}
+
+/* Moves what was gathered from base on into the level from out, without
+   repeats. */
+static @maybe_unused void @can_merge(@state *s, int base, int out)
+{
+  int i, j = base;
   for (i = base; i < s->p.can_top; ++i) {
     int g = s->p.can[i], m;
     bool seen = false;

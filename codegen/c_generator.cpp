@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "codegen/c_engine.h"
@@ -71,6 +72,16 @@ String int64_literal(int64_t v) {
   return "INT64_C(" + std::to_string(v) + ")";
 }
 
+// A static table (type says const): one value per line.
+void table(std::ostream &t, const String &type, const String &name,
+           const std::vector<String> &values, const String &empty = "0") {
+  t << "static " << type << " " << name << "[] = {\n";
+  if (values.empty()) t << "  " << empty << "\n";
+  for (size_t k = 0; k < values.size(); ++k)
+    t << "  " << values[k] << (k + 1 < values.size() ? ",\n" : "\n");
+  t << "};\n\n";
+}
+
 class Generator {
  public:
   Generator(const Compiled_chart &chart, const String &base, const String &prefix)
@@ -105,10 +116,12 @@ class Generator {
   bool node_bool(int i, const Expr &e, int n) const;
   String expression_function(int i, const Expr &e, const String &name, const String &what);
   String fresh_function(int i, const Expr &e, const String &name);
+  String shared_function(int i, const Expr &e, const String &what, bool fresh);
   size_t can_size() const;
   void tables();
   void conditions();
   void statements();
+  void start_functions();
   void instance_functions();
   void interface_functions();
   String header();
@@ -123,12 +136,12 @@ class Generator {
   std::vector<int> id_of_;   // compiled instance -> generated instance
   std::vector<int> owner_;   // per signal: the generated instance declaring it
   int comps_ = 0, stars_ = 0, trans_ = 0, lists_ = 0;
-  std::vector<int> star_emits_, trans_emits_, start_emits_;  // spans (item offsets)
   std::vector<std::vector<int>> star_set_, trans_set_, start_set_;
   // What the actions of each star and transition emit, runs left out.
   std::vector<std::vector<int>> star_act_, trans_act_;
   std::vector<int> items_;
   std::ostringstream tables_, code_;
+  std::map<String, String> functions_;  // generated function text -> its name
   // Names of the top chart's inputs and outputs as fields.
   std::vector<String> in_field_, out_field_;
 };
@@ -355,7 +368,7 @@ void Generator::tables() {
   const String &p = p_;
   auto list = [&](const String &type, const String &name, const std::vector<String> &values) {
     t << "static " << p << "maybe_unused const " << type << " " << p << name << "[] = {\n";
-    if (values.empty()) t << "  0\n";
+    if (values.empty()) t << (type.find("char") != String::npos ? "  \"\"\n" : "  0\n");
     for (size_t k = 0; k < values.size(); ++k)
       t << "  " << values[k] << (k + 1 < values.size() ? ",\n" : "\n");
     t << "};\n\n";
@@ -500,49 +513,62 @@ void Generator::tables() {
   t << "\n};\n\n";
 }
 
+// The function evaluating e for instance i, shared by every tree that
+// evaluates the same way; what names the first user in a comment.
+String Generator::shared_function(int i, const Expr &e, const String &what, bool fresh) {
+  const String body = fresh ? fresh_function(i, e, "@@") : expression_function(i, e, "@@", "");
+  auto found = functions_.find(body);
+  if (found != functions_.end()) return found->second;
+  const String name = p_ + (fresh ? "f" : "e") + std::to_string(functions_.size());
+  String text = body;
+  const size_t at = text.find(p_ + "@@(");
+  text.replace(at, p_.size() + 2, name);
+  if (!fresh) text.replace(0, text.find('\n'), "/* " + comment(what) + " */");
+  code_ << text;
+  functions_.emplace(body, name);
+  return name;
+}
+
 void Generator::conditions() {
-  std::ostringstream dispatch;
-  dispatch << "/* The condition of transition t, tested by component k. */\n"
-           << "static " << p_ << "val " << p_ << "cond(" << p_
-           << "state *s, int t, int k, bool track)\n{\n  switch (t) {\n";
+  std::vector<String> conds, fresh;
   for (size_t ii = 0; ii < inst_.size(); ++ii) {
     const int i = static_cast<int>(ii);
     const zsem::Module &m = module_of(i);
+    std::vector<bool> initial(m.transitions.size(), false);
+    for (const zsem::Component &comp : m.components)
+      for (int x : comp.initial) initial[x] = true;
     for (size_t x = 0; x < m.transitions.size(); ++x) {
       const zsem::Transition &tr = m.transitions[x];
-      if (tr.condition.tree.root < 0) continue;
-      const int gt = inst_[i].first_trans + static_cast<int>(x);
-      const String name = "c" + std::to_string(gt);
-      code_ << expression_function(i, tr.condition.tree, name,
-                                   "transition " + std::to_string(tr.id) + compiled(i).where +
-                                       ": " + tr.condition.text);
-      dispatch << "  case " << gt << ": return " << p_ << name << "(s, k, track);\n";
+      if (tr.condition.tree.root < 0) {
+        conds.push_back("0");
+        fresh.push_back("0");
+        continue;
+      }
+      conds.push_back(shared_function(i, tr.condition.tree,
+                                      "transition " + std::to_string(tr.id) + compiled(i).where +
+                                          ": " + tr.condition.text,
+                                      false));
+      // The initial transitions of runs, as a start later in the instant
+      // reads them (the chart's own start is never to come).
+      fresh.push_back(i > 0 && initial[x] ? shared_function(i, tr.condition.tree, "", true)
+                                          : String("0"));
     }
   }
-  dispatch << "  default: break;\n  }\n  (void)s;\n  (void)k;\n  (void)track;\n  return " << p_
-           << "known(1);\n}\n\n";
-  code_ << dispatch.str();
-  // The initial transitions of runs, as a start later in the instant reads
-  // them (the chart's own start is never to come).
-  std::ostringstream fresh;
-  fresh << "/* The condition of initial transition t of a run, as its start later in\n"
-        << "   this instant would read it: 0 false, 1 true, 2 unknown. */\n"
-        << "static int " << p_ << "fresh(" << p_ << "state *s, int t)\n{\n  switch (t) {\n";
-  for (size_t ii = 1; ii < inst_.size(); ++ii) {
-    const int i = static_cast<int>(ii);
-    const zsem::Module &m = module_of(i);
-    for (const zsem::Component &comp : m.components)
-      for (int x : comp.initial) {
-        const zsem::Transition &tr = m.transitions[x];
-        if (tr.condition.tree.root < 0) continue;
-        const int gt = inst_[i].first_trans + x;
-        const String name = "f" + std::to_string(gt);
-        code_ << fresh_function(i, tr.condition.tree, name);
-        fresh << "  case " << gt << ": return " << p_ << name << "(s);\n";
-      }
-  }
-  fresh << "  default: break;\n  }\n  (void)s;\n  return 1;\n}\n\n";
-  code_ << fresh.str();
+  std::ostringstream f;
+  f << "/* Per transition: its condition (none: always true), and for the initial\n"
+       "   ones of runs the condition as a start later in the instant reads it. */\n";
+  table(f, p_ + "maybe_unused const " + p_ + "expr_fn", p_ + "cond_of", conds);
+  table(f, p_ + "maybe_unused const " + p_ + "fresh_fn", p_ + "fresh_of", fresh);
+  f << "/* The condition of transition t, tested by component k. */\n"
+    << "static " << p_ << "val " << p_ << "cond(" << p_
+    << "state *s, int t, int k, bool track)\n{\n"
+    << "  return " << p_ << "cond_of[t] ? " << p_ << "cond_of[t](s, k, track) : " << p_
+    << "known(1);\n}\n\n"
+    << "/* The condition of initial transition t of a run, as its start later in\n"
+    << "   this instant would read it: 0 false, 1 true, 2 unknown. */\n"
+    << "static " << p_ << "maybe_unused int " << p_ << "fresh(" << p_ << "state *s, int t)\n{\n"
+    << "  return " << p_ << "fresh_of[t] ? " << p_ << "fresh_of[t](s) : 1;\n}\n\n";
+  code_ << f.str();
 }
 
 // A function evaluating e as a start of instance i later in this instant
@@ -623,63 +649,88 @@ size_t Generator::can_size() const {
 }
 
 void Generator::statements() {
-  std::ostringstream dispatch;
-  dispatch << "/* Performs statement pc of list for component k: 0 waits, 1 done, 2 error. */\n"
-           << "static int " << p_ << "exec(" << p_
-           << "state *s, int list, int pc, int k)\n{\n  " << p_ << "val v = {0, 0};\n  (void)s;\n  (void)pc;\n  (void)k;\n  (void)v;\n"
-           << "  switch (list) {\n";
-  int list = 0;
+  // One row per statement, in the order of the statement lists.
+  std::vector<String> rows;
   for (size_t ii = 0; ii < inst_.size(); ++ii) {
     const int i = static_cast<int>(ii);
     const zsem::Module &m = module_of(i);
     auto add = [&](const std::vector<zsem::Statement> &stmts, const String &owner) {
-      const int me = list++;
-      if (stmts.empty()) return;
-      dispatch << "  case " << me << ": /* " << comment(owner) << " */\n    switch (pc) {\n";
-      for (size_t k = 0; k < stmts.size(); ++k) {
-        const zsem::Statement &st = stmts[k];
-        dispatch << "    case " << k << ": /* " << comment(st.text) << " */\n";
-        const bool has_value = st.value.root >= 0;
-        bool value_bool = false;
-        if (has_value) {
-          const String name = "v" + std::to_string(me) + "_" + std::to_string(k);
-          code_ << expression_function(i, st.value, name, owner + ": " + st.text);
-          value_bool = node_bool(i, st.value, st.value.root);
-          dispatch << "      v = " << p_ << name << "(s, k, true);\n"
-                   << "      if (v.st != 1) return v.st == 2 ? 2 : 0;\n";
-        }
+      for (const zsem::Statement &st : stmts) {
+        String value = "0", why = "\"\"";
+        const bool value_bool = st.value.root >= 0 && node_bool(i, st.value, st.value.root);
+        if (st.value.root >= 0) value = shared_function(i, st.value, owner + ": " + st.text, false);
+        int kind = 0, target = -1;
         if (st.kind == zsem::Statement::assign) {
-          const int x = variable(i, st.slot);
-          if (value_bool != c_.variables[x].is_bool) {
-            dispatch << "      s->p.why_code = " << p_ << "type_error;\n      s->p.why = "
-                     << literal("type error: assignment to " + quoted(m.variables[st.slot].name))
-                     << ";\n      return 2;\n";
-          } else {
-            dispatch << "      return " << p_ << "assign(s, " << x << ", v.v, k);\n";
+          target = variable(i, st.slot);
+          kind = 2;
+          if (value_bool != c_.variables[target].is_bool) {
+            kind = 3;
+            why = literal("type error: assignment to " + quoted(m.variables[st.slot].name));
           }
         } else {
-          const int g = signal(i, st.slot);
-          const auto &sig = c_.signals[g];
+          target = signal(i, st.slot);
+          const auto &sig = c_.signals[target];
+          kind = sig.valued ? 1 : 0;
           if (sig.valued && value_bool != sig.is_bool) {
-            dispatch << "      s->p.why_code = " << p_ << "type_error;\n      s->p.why = "
-                     << literal("type error: value of " + quoted(sig.name)) << ";\n      return 2;\n";
-          } else if (sig.valued) {
-            dispatch << "      return " << p_ << "emit(s, " << incarnation(i, st.slot)
-                     << ", v.v, true);\n";
-          } else {
-            dispatch << "      return " << p_ << "emit(s, " << incarnation(i, st.slot)
-                     << ", 0, false);\n";
+            kind = 3;
+            why = literal("type error: value of " + quoted(sig.name));
           }
         }
+        rows.push_back("{" + std::to_string(kind) + ", " + std::to_string(target) + ", " + value +
+                       ", " + why + "}");
       }
-      dispatch << "    default: break;\n    }\n    break;\n";
     };
     for (const auto &s : m.stars) add(s.actions, "star " + s.name + compiled(i).where);
     for (const auto &tr : m.transitions)
       add(tr.actions, "transition " + std::to_string(tr.id) + compiled(i).where);
   }
-  dispatch << "  default: break;\n  }\n  return 1;\n}\n\n";
-  code_ << dispatch.str();
+  std::ostringstream f;
+  f << "/* Every statement: 0 emits a pure signal, 1 a valued one, 2 assigns a\n"
+       "   variable, 3 is a type error (why); value computes its value. */\n";
+  table(f, p_ + "maybe_unused const " + p_ + "stmt_info", p_ + "stmts", rows, "{0, 0, 0, \"\"}");
+  f << "/* Performs statement pc of list for component k: 0 waits, 1 done, 2 error. */\n"
+    << "static int " << p_ << "exec(" << p_ << "state *s, int list, int pc, int k)\n{\n"
+    << "  const " << p_ << "stmt_info *st = &" << p_ << "stmts[" << p_
+    << "lists[list].first + pc];\n  " << p_ << "val v = {0, 0};\n"
+    << "  if (st->value) {\n    v = st->value(s, k, true);\n"
+    << "    if (v.st != 1) return v.st == 2 ? 2 : 0;\n  }\n"
+    << "  switch (st->kind) {\n"
+    << "  case 0: return " << p_ << "emit(s, " << p_ << "cur(s, st->target), 0, false);\n"
+    << "  case 1: return " << p_ << "emit(s, " << p_ << "cur(s, st->target), v.v, true);\n"
+    << "  case 2: return " << p_ << "assign(s, st->target, v.v, k);\n"
+    << "  default:\n    s->p.why_code = " << p_ << "type_error;\n    s->p.why = st->why;\n"
+    << "    return 2;\n  }\n}\n\n";
+  code_ << f.str();
+}
+
+// What starting each run later in this instant can emit: one function per
+// run instance, calling those of the runs its initial transitions enter,
+// so that nothing recurses however deep runs nest.
+void Generator::start_functions() {
+  const String &p = p_;
+  std::ostringstream f;
+  for (int i = static_cast<int>(inst_.size()) - 1; i >= 1; --i) {
+    const String &where = compiled(i).where;
+    f << "/* What starting " << comment(where.compare(0, 4, " in ") == 0 ? where.substr(4) : where)
+      << " later in this instant can emit, added to the level from out: its locals\n"
+         "   are fresh, absent when nothing of the start can emit them. */\n"
+      << "static void " << p << "start_can_i" << i << "(" << p
+      << "state *s, int out)\n{\n  int base = s->p.can_top;\n  bool grew = true;\n  " << p
+      << "fresh_locals(s, " << i << ");\n  while (grew) {\n    s->p.can_top = base;\n    " << p
+      << "initial_pass(s, " << i << ", base);\n";
+    for (int c : inst_[i].child)
+      if (c >= 0)
+        f << "    if (s->p.reach[" << c << "]) {\n      s->p.reach[" << c << "] = false;\n      "
+          << p << "start_can_i" << c << "(s, base);\n    }\n";
+    f << "    grew = " << p << "absent_update(s, " << i << ", base);\n  }\n  " << p
+      << "can_merge(s, base, out);\n}\n\n";
+  }
+  f << "/* What starting run instance x later in this instant can emit. */\nstatic void " << p
+    << "start_can(" << p << "state *s, int x, int out)\n{\n  switch (x) {\n";
+  for (size_t i = 1; i < inst_.size(); ++i)
+    f << "  case " << i << ":\n    " << p << "start_can_i" << i << "(s, out);\n    break;\n";
+  f << "  default:\n    (void)s;\n    (void)out;\n    break;\n  }\n}\n\n";
+  code_ << f.str();
 }
 
 void Generator::instance_functions() {
@@ -959,6 +1010,7 @@ String Generator::header() {
     << "  bool active[" << inst_.size() + 1 << "];  /* its run is running */\n"
     << "  uint8_t bank[" << inst_.size() + 1 << "];   /* its incarnation of locals and pres */\n"
     << "  int64_t killed_at[" << inst_.size() + 1 << "]; /* the instant it last stopped */\n"
+    << "  bool reach[" << inst_.size() + 1 << "];   /* a start to come enters its run */\n"
     << "  size_t message_length;\n  char message[" << message_size() << "];\n} " << p
     << "private;\n\n";
   h << "typedef struct {\n  /* Inputs of the next instant. */\n";
@@ -1047,6 +1099,7 @@ C_module Generator::run() {
   tables();
   conditions();
   statements();
+  start_functions();
   instance_functions();
   interface_functions();
   out.header = header();
@@ -1060,6 +1113,7 @@ C_module Generator::run() {
       << "static " << p_ << "val " << p_ << "cond(" << p_ << "state *s, int t, int k, bool track);\n"
       << "static int " << p_ << "exec(" << p_ << "state *s, int list, int pc, int k);\n"
       << "static int " << p_ << "fresh(" << p_ << "state *s, int t);\n"
+      << "static void " << p_ << "start_can(" << p_ << "state *s, int x, int out);\n"
       << replace_prefix(c_engine_functions, p_) << "\n"
       << "/* ---- the chart, as code ---- */\n\n"
       << code_.str() << replace_prefix(c_engine_tick, p_);
