@@ -1009,6 +1009,118 @@ static @maybe_unused void @write(@text *t, const char *text)
 }
 )C";
 
+const char *const c_engine_fast = R"C(
+/* ---- the static schedule's helpers ------------------------------------ */
+
+/* Gives up the attempt: the instant is performed by the reaction above. */
+static @maybe_unused int @fail_fast(@state *s)
+{
+  s->p.abort = true;
+  return 0;
+}
+
+static @maybe_unused const int @false_ = 0, @true_ = 1;
+
+/* Operator op (0 and, 1 or, 2 !=, 3 ==, 4 <, 5 <=, 6 >, 7 >=) between two
+   operands written the same. */
+static @maybe_unused int @op(int64_t x, int op, int64_t y)
+{
+  switch (op) {
+  case 0: return (x & y) != 0;
+  case 1: return (x | y) != 0;
+  case 2: return x != y;
+  case 3: return x == y;
+  case 4: return x < y;
+  case 5: return x <= y;
+  case 6: return x > y;
+  default: return x >= y;
+  }
+}
+
+/* The presence of a signal some emitter of which has not reacted yet: known
+   only when it is present. */
+static @maybe_unused int @fpres(@state *s, int g)
+{
+  if (!s->p.now[g]) s->p.abort = true;
+  return s->p.now[g];
+}
+
+/* The value of a decided signal: emitted in this instant, or kept. */
+static @maybe_unused int64_t @fval(const @state *s, int g)
+{
+  return s->p.now[g] ? s->p.now_value[g] : s->p.value[g];
+}
+
+static @maybe_unused void @femit(@state *s, int g, int64_t v)
+{
+  if (s->p.now[g] && s->p.now_value[g] != v) s->p.abort = true;
+  s->p.now[g] = 1;
+  s->p.now_value[g] = v;
+}
+
+/* A use of variable x by component k: one written and used by two
+   components in one instant is an error. */
+static @maybe_unused void @fuse(@state *s, int x, int k, bool write)
+{
+  if (s->p.fuser[x] < 0)
+    s->p.fuser[x] = k;
+  else if (s->p.fuser[x] != k)
+    s->p.fshared[x] = true;
+  if (write) s->p.fwritten[x] = true;
+  if (s->p.fshared[x] && s->p.fwritten[x]) s->p.abort = true;
+}
+
+static @maybe_unused int64_t @fvar(@state *s, int x, int k)
+{
+  @fuse(s, x, k, false);
+  return s->p.fvar[x];
+}
+
+static @maybe_unused void @fassign(@state *s, int x, int k, int64_t v)
+{
+  @fuse(s, x, k, true);
+  s->p.fvar[x] = v;
+}
+
+static @maybe_unused int64_t @fneg(@state *s, int64_t x)
+{
+  if (x == INT64_MIN) return @fail_fast(s);
+  return -x;
+}
+
+static @maybe_unused int64_t @fadd(@state *s, int64_t x, int64_t y)
+{
+  if ((y > 0 && x > INT64_MAX - y) || (y < 0 && x < INT64_MIN - y)) return @fail_fast(s);
+  return x + y;
+}
+
+static @maybe_unused int64_t @fsub(@state *s, int64_t x, int64_t y)
+{
+  if ((y < 0 && x > INT64_MAX + y) || (y > 0 && x < INT64_MIN + y)) return @fail_fast(s);
+  return x - y;
+}
+
+static @maybe_unused int64_t @fmul(@state *s, int64_t x, int64_t y)
+{
+  if (x > 0 ? (y > 0 ? x > INT64_MAX / y : y < INT64_MIN / x)
+            : (y > 0 ? x < INT64_MIN / y : (x != 0 && y < INT64_MAX / x)))
+    return @fail_fast(s);
+  return x * y;
+}
+
+static @maybe_unused int64_t @fdiv(@state *s, int64_t x, int64_t y)
+{
+  if (y == 0 || (x == INT64_MIN && y == -1)) return @fail_fast(s);
+  return x / y;
+}
+
+static @maybe_unused int64_t @fmod(@state *s, int64_t x, int64_t y)
+{
+  if (y == 0 || (x == INT64_MIN && y == -1)) return @fail_fast(s);
+  return x % y;
+}
+)C";
+
 const char *const c_engine_tick = R"C(
 /* ---- the interface ----------------------------------------------------- */
 
@@ -1066,6 +1178,10 @@ int @tick(@state *s)
     @put(s, "the simulation stopped on an error");
     @clear_inputs(s);
     return @stopped;
+  }
+  if (s->p.instant > 0 && @fast(s)) {
+    @clear_inputs(s);
+    return 0;
   }
   s->p.code = 0;
   s->p.message_length = 0;

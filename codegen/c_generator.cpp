@@ -9,6 +9,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "codegen/c_engine.h"
@@ -124,6 +125,13 @@ class Generator {
   void start_functions();
   void instance_functions();
   void interface_functions();
+  void schedule();
+  bool decided(int g, int pos) const;
+  String fast_expr(const Expr &e, int k, bool condition);
+  String fast_statements(const std::vector<zsem::Statement> &list, int k, const String &indent);
+  String fast_star(int k, int star);
+  void fast_functions();
+  String fast_fields() const;
   String header();
   String trace();
   size_t message_size() const;
@@ -142,6 +150,14 @@ class Generator {
   std::vector<int> items_;
   std::ostringstream tables_, code_;
   std::map<String, String> functions_;  // generated function text -> its name
+  // The static schedule (charts without runs): the components in order,
+  // each one's position, per signal the last position that emits it, per
+  // variable whether several components use it.
+  bool fast_ = false;
+  std::vector<int> order_, pos_, last_pos_;
+  std::vector<bool> tracked_;
+  std::map<String, String> fast_functions_;
+  std::ostringstream fast_code_;
   // Names of the top chart's inputs and outputs as fields.
   std::vector<String> in_field_, out_field_;
 };
@@ -861,6 +877,491 @@ void Generator::instance_functions() {
   code_ << body.str();
 }
 
+// ---- the static schedule (charts without runs) ----------------------------
+
+namespace {
+// Signals and variables read by the reachable nodes of e.
+void reads_of(const Expr &e, std::vector<int> &sigs, std::vector<int> &vars) {
+  if (e.root < 0) return;
+  std::vector<int> stack{e.root};
+  while (!stack.empty()) {
+    const zsem::Node &n = e.nodes[stack.back()];
+    stack.pop_back();
+    if (n.op == Op::Sig || n.op == Op::SigVal) sigs.push_back(n.slot);
+    if (n.op == Op::Var) vars.push_back(n.slot);
+    if (n.a >= 0) stack.push_back(n.a);
+    if (n.b >= 0) stack.push_back(n.b);
+  }
+}
+}  // namespace
+
+// Orders the components of a chart without runs so that each reads, as far
+// as the chart allows, only signals that earlier components emit: a
+// topological order of "emits what the other reads", a cycle broken at its
+// first component.
+void Generator::schedule() {
+  if (inst_.size() != 1) return;
+  const zsem::Module &m = module_of(0);
+  const size_t nc = m.components.size();
+  if (nc == 0) return;
+  std::vector<std::set<int>> emitters(c_.signals.size()), users(c_.variables.size());
+  std::vector<std::set<int>> reads(nc);
+  for (size_t k = 0; k < nc; ++k) {
+    const int K = static_cast<int>(k);
+    auto expr = [&](const Expr &e) {
+      std::vector<int> sigs, vars;
+      reads_of(e, sigs, vars);
+      for (int slot : sigs) reads[k].insert(signal(0, slot));
+      for (int slot : vars) users[variable(0, slot)].insert(K);
+    };
+    auto stmts = [&](const std::vector<zsem::Statement> &list) {
+      for (const zsem::Statement &st : list) {
+        expr(st.value);
+        if (st.kind == zsem::Statement::emit)
+          emitters[signal(0, st.slot)].insert(K);
+        else
+          users[variable(0, st.slot)].insert(K);
+      }
+    };
+    auto transition = [&](int t) {
+      const zsem::Transition &tr = m.transitions[t];
+      expr(tr.condition.tree);
+      stmts(tr.actions);
+      if (tr.target >= 0) stmts(m.stars[tr.target].actions);
+    };
+    for (int s : m.components[k].stars) {
+      stmts(m.stars[s].actions);
+      for (int t : m.stars[s].outgoing) transition(t);
+    }
+    for (int t : m.components[k].initial) transition(t);
+  }
+  std::vector<std::set<int>> after(nc);  // k -> components reading what k emits
+  std::vector<int> before(nc, 0);
+  for (size_t k = 0; k < nc; ++k)
+    for (int g : reads[k])
+      for (int j : emitters[g])
+        if (j != static_cast<int>(k) && after[j].insert(static_cast<int>(k)).second) ++before[k];
+  std::vector<bool> placed(nc, false);
+  pos_.assign(nc, 0);
+  for (size_t p = 0; p < nc; ++p) {
+    int pick = -1;
+    for (size_t k = 0; k < nc && pick < 0; ++k)
+      if (!placed[k] && before[k] == 0) pick = static_cast<int>(k);
+    for (size_t k = 0; k < nc && pick < 0; ++k)
+      if (!placed[k]) pick = static_cast<int>(k);
+    placed[pick] = true;
+    order_.push_back(pick);
+    pos_[pick] = static_cast<int>(p);
+    for (int k : after[pick]) --before[k];
+  }
+  last_pos_.assign(c_.signals.size(), -1);
+  for (size_t g = 0; g < c_.signals.size(); ++g)
+    for (int j : emitters[g]) last_pos_[g] = std::max(last_pos_[g], pos_[j]);
+  for (const auto &u : users) tracked_.push_back(u.size() > 1);
+  fast_ = true;
+}
+
+// Whether signal g is decided when the component at position pos reads it:
+// an input or a pre, or a signal every emitter of which reacted before.
+bool Generator::decided(int g, int pos) const {
+  const auto &sig = c_.signals[g];
+  return sig.environment || sig.kind == zsem::Signal_kind::pre || last_pos_[g] < pos;
+}
+
+// Tree e as a C expression for the static schedule, read by component k:
+// booleans are 0 or 1 (as in the reaction engine), arithmetic is checked,
+// and whatever the schedule cannot decide (a signal not yet decided, a type
+// error) gives up the attempt. A large tree becomes a function.
+String Generator::fast_expr(const Expr &e, int k, bool condition) {
+  const int pos = pos_[k];
+  std::vector<int> nodes;  // reachable, operands first
+  {
+    std::vector<std::pair<int, bool>> stack{{e.root, false}};
+    std::vector<bool> seen(e.nodes.size(), false);
+    while (!stack.empty()) {
+      auto [n, expanded] = stack.back();
+      stack.pop_back();
+      if (expanded) {
+        nodes.push_back(n);
+        continue;
+      }
+      if (seen[n]) continue;
+      seen[n] = true;
+      stack.push_back({n, true});
+      if (e.nodes[n].b >= 0) stack.push_back({e.nodes[n].b, false});
+      if (e.nodes[n].a >= 0) stack.push_back({e.nodes[n].a, false});
+    }
+  }
+  const String stop = p_ + "fail_fast(s)";
+  // An operator between two equal operands, through a function so that the
+  // compiler does not warn of a comparison of a thing with itself.
+  auto same = [&](const String &a, const char *op, const String &b) {
+    static const char *const ops[] = {" & ", " | ", " != ", " == ", " < ", " <= ", " > ", " >= "};
+    int code = 0;
+    while (String(ops[code]) != op) ++code;
+    return p_ + "op(" + a + ", " + std::to_string(code) + ", " + b + ")";
+  };
+  if (condition && !node_bool(0, e, e.root)) return stop;
+  const bool big = nodes.size() > 24;
+  std::vector<String> text(e.nodes.size());
+  std::ostringstream body;
+  for (int n : nodes) {
+    const zsem::Node &node = e.nodes[n];
+    const String a = node.a >= 0 ? text[node.a] : String(), b = node.b >= 0 ? text[node.b] : String();
+    const bool ab = node.a >= 0 && node_bool(0, e, node.a), bb = node.b >= 0 && node_bool(0, e, node.b);
+    String x;
+    switch (node.op) {
+      case Op::Const:
+        // Boolean constants are read from constants, not written as
+        // literals, so that the compiler does not warn of a test it folds.
+        x = node.kbool ? p_ + (node.k ? "true_" : "false_") : int64_literal(node.k);
+        break;
+      case Op::Sig: {
+        const int g = signal(0, node.slot);
+        x = decided(g, pos) ? "s->p.now[" + std::to_string(g) + "]"
+                            : p_ + "fpres(s, " + std::to_string(g) + ")";
+        break;
+      }
+      case Op::SigVal: {
+        const int g = signal(0, node.slot);
+        if (!decided(g, pos)) return stop;
+        x = p_ + "fval(s, " + std::to_string(g) + ")";
+        break;
+      }
+      case Op::Var: {
+        const int v = variable(0, node.slot);
+        x = tracked_[v] ? p_ + "fvar(s, " + std::to_string(v) + ", " + std::to_string(k) + ")"
+                        : "s->p.fvar[" + std::to_string(v) + "]";
+        break;
+      }
+      case Op::Not:
+        if (!ab) return stop;
+        x = "(!" + a + ")";
+        break;
+      case Op::And:
+      case Op::Or:
+      case Op::Xor:
+      case Op::Xnor: {
+        if (!ab || !bb) return stop;
+        const char *op = node.op == Op::And ? " & " : node.op == Op::Or ? " | "
+                         : node.op == Op::Xor ? " != " : " == ";
+        x = a == b ? same(a, op, b) : "(" + a + op + b + ")";
+        break;
+      }
+      case Op::Eq:
+      case Op::Ne:
+        if (ab != bb) return stop;
+        x = a == b ? same(a, node.op == Op::Eq ? " == " : " != ", b)
+                   : "(" + a + (node.op == Op::Eq ? " == " : " != ") + b + ")";
+        break;
+      case Op::Lt:
+      case Op::Le:
+      case Op::Gt:
+      case Op::Ge: {
+        if (ab || bb) return stop;
+        const char *op = node.op == Op::Lt ? " < " : node.op == Op::Le ? " <= "
+                         : node.op == Op::Gt ? " > " : " >= ";
+        x = a == b ? same(a, op, b) : "(" + a + op + b + ")";
+        break;
+      }
+      case Op::Neg:
+        if (ab) return stop;
+        x = p_ + "fneg(s, " + a + ")";
+        break;
+      default: {
+        if (ab || bb) return stop;
+        const char *f = node.op == Op::Add ? "fadd" : node.op == Op::Sub ? "fsub"
+                        : node.op == Op::Mul ? "fmul" : node.op == Op::Div ? "fdiv" : "fmod";
+        x = p_ + f + "(s, " + a + ", " + b + ")";
+        break;
+      }
+    }
+    if (big) {
+      body << "  const int64_t n" << n << " = " << x << ";\n";
+      x = "n" + std::to_string(n);
+    }
+    text[n] = x;
+  }
+  if (!big) {
+    const Op root = e.nodes[e.root].op;
+    if (condition && (root == Op::Var || root == Op::SigVal)) return "(" + text[e.root] + " != 0)";
+    return text[e.root];
+  }
+  // Every node is computed (no short cut), as the reaction engine does.
+  const String key = body.str() + "  return " + text[e.root] + ";\n";
+  auto found = fast_functions_.find(key);
+  if (found == fast_functions_.end()) {
+    const String name = p_ + "fx" + std::to_string(fast_functions_.size());
+    fast_code_ << "static int64_t " << name << "(" << p_ << "state *s)\n{\n  (void)s;\n" << key
+               << "}\n\n";
+    found = fast_functions_.emplace(key, name).first;
+  }
+  return (condition ? "(" : "") + found->second + "(s)" + (condition ? " != 0)" : "");
+}
+
+// The statements of a list, performed by component k in the schedule.
+String Generator::fast_statements(const std::vector<zsem::Statement> &list, int k,
+                                  const String &indent) {
+  std::ostringstream o;
+  for (const zsem::Statement &st : list) {
+    const bool value_bool = st.value.root >= 0 && node_bool(0, st.value, st.value.root);
+    const String v = st.value.root >= 0 ? fast_expr(st.value, k, false) : String();
+    o << indent << "/* " << comment(st.text) << " */\n" << indent;
+    if (st.kind == zsem::Statement::assign) {
+      const int x = variable(0, st.slot);
+      if (value_bool != c_.variables[x].is_bool)
+        o << "(void)" << p_ << "fail_fast(s);\n";
+      else if (tracked_[x])
+        o << p_ << "fassign(s, " << x << ", " << k << ", " << v << ");\n";
+      else
+        o << "s->p.fvar[" << x << "] = " << v << ";\n";
+    } else {
+      const int g = signal(0, st.slot);
+      const auto &sig = c_.signals[g];
+      if (!sig.valued)
+        o << "s->p.now[" << g << "] = 1;\n";
+      else if (value_bool != sig.is_bool)
+        o << "(void)" << p_ << "fail_fast(s);\n";
+      else
+        o << p_ << "femit(s, " << g << ", " << v << ");\n";
+    }
+  }
+  return o.str();
+}
+
+// One star's reaction in the schedule: its strong, suspension and weak
+// groups tested as the reaction engine tests them (a level shadowed by an
+// enabled transition of another kind with a better rank, two enabled at the
+// winning level giving up), its body between them, then the transition
+// taken.
+String Generator::fast_star(int k, int star) {
+  const zsem::Module &m = module_of(0);
+  const zsem::Star &st = m.stars[star];
+  std::ostringstream o;
+  o << "  case " << star << ": { /* " << comment(st.name) << " */\n";
+  // A value test among conditions that also read signals decided during the
+  // instant: the engine may evaluate it early, while it waits, so only the
+  // engine's order is sure to meet the same errors and variable uses.
+  bool value_test = false, waits = false;
+  std::vector<int> vars;
+  for (int t : st.outgoing) {
+    const zsem::Transition &tr = m.transitions[t];
+    if (tr.kind == zsem::normal_termination) continue;
+    if (tr.condition.language == zsem::Condition::value) value_test = true;
+    std::vector<int> sigs, vs;
+    reads_of(tr.condition.tree, sigs, vs);
+    for (int slot : sigs) {
+      const auto &g = c_.signals[signal(0, slot)];
+      if (!g.environment && g.kind != zsem::Signal_kind::pre) waits = true;
+    }
+    for (int slot : vs)
+      if (tracked_[variable(0, slot)]) vars.push_back(variable(0, slot));
+  }
+  if (value_test && waits) {
+    o << "    (void)" << p_ << "fail_fast(s);\n    return;\n  }\n";
+    return o.str();
+  }
+  std::sort(vars.begin(), vars.end());
+  vars.erase(std::unique(vars.begin(), vars.end()), vars.end());
+  for (int x : vars) o << "    " << p_ << "fuse(s, " << x << ", " << k << ", false);\n";
+  auto cond = [&](int t) {
+    const zsem::Transition &tr = m.transitions[t];
+    return tr.condition.tree.root < 0 ? String("1") : fast_expr(tr.condition.tree, k, true);
+  };
+  auto group = [&](const std::vector<int> &g, const char *name, const String &indent) {
+    if (g.empty()) return String();
+    std::ostringstream q;
+    q << indent << "do { /* " << name << " */\n";
+    for (size_t i = 0; i < g.size();) {
+      size_t j = i;
+      while (j < g.size() && m.transitions[g[j]].rank == m.transitions[g[i]].rank) ++j;
+      const zsem::Transition &first = m.transitions[g[i]];
+      std::vector<String> shadow;
+      for (int o2 : st.outgoing) {
+        const zsem::Transition &other = m.transitions[o2];
+        if (other.rank >= first.rank) break;
+        if (other.kind == first.kind || other.kind == zsem::normal_termination) continue;
+        shadow.push_back(cond(o2));
+      }
+      String sh;
+      for (const String &c : shadow) sh += (sh.empty() ? "" : " | ") + c;
+      const String in = indent + "  ";
+      if (j == i + 1) {
+        q << in << "if (" << cond(g[i]) << ") {\n";
+      } else {
+        String sum, pick;
+        for (size_t x = i; x < j; ++x) {
+          q << in << "const int e" << x << " = " << cond(g[x]) << ";\n";
+          sum += (x > i ? " + e" : "e") + std::to_string(x);
+          pick += x + 1 < j ? "e" + std::to_string(x) + " ? " + std::to_string(g[x]) + " : "
+                            : std::to_string(g[x]);
+        }
+        q << in << "if (" << sum << ") {\n";
+        if (!sh.empty()) q << in << "  if (" << sh << ") break;\n";
+        q << in << "  if (" << sum << " > 1) {\n" << in << "    (void)" << p_
+          << "fail_fast(s);\n" << in << "    break;\n" << in << "  }\n";
+        q << in << "  t = " << pick << ";\n" << in << "  break;\n" << in << "}\n";
+        i = j;
+        continue;
+      }
+      if (!sh.empty()) q << in << "  if (" << sh << ") break;\n";
+      q << in << "  t = " << g[i] << ";\n" << in << "  break;\n" << in << "}\n";
+      i = j;
+    }
+    q << indent << "} while (0);\n";
+    return q.str();
+  };
+  if (st.strong.empty() && st.suspension.empty() && st.weak.empty()) {
+    o << fast_statements(st.actions, k, "    ") << "    return;\n  }\n";
+    return o.str();
+  }
+  o << "    int t = -1;\n";
+  const String strong = group(st.strong, "strong", "    ");
+  const String indent = strong.empty() ? "    " : "      ";
+  const String susp = group(st.suspension, "suspension", indent);
+  const String body = fast_statements(st.actions, k, indent);
+  const String weak = group(st.weak, "weak", indent);
+  o << strong;
+  if (strong.empty()) {
+    o << susp;
+    if (!susp.empty() && (!body.empty() || !weak.empty())) o << "    if (t < 0) {\n";
+    o << body << weak;
+    if (!susp.empty() && (!body.empty() || !weak.empty())) o << "    }\n";
+  } else if (!susp.empty() || !body.empty() || !weak.empty()) {
+    o << "    if (t < 0) {\n" << susp;
+    if (!susp.empty() && (!body.empty() || !weak.empty())) o << "    }\n    if (t < 0) {\n";
+    o << body << weak << "    }\n";
+  }
+  std::ostringstream take;
+  for (int t : st.outgoing) {
+    const zsem::Transition &tr = m.transitions[t];
+    if (tr.kind == zsem::normal_termination) continue;
+    take << "    case " << t << ": /* transition " << tr.id << " */\n"
+         << fast_statements(tr.actions, k, "      ");
+    if (tr.kind != zsem::suspension) {
+      take << "      s->p.next[" << k << "] = " << tr.target << ";\n";
+      if (tr.target >= 0) take << fast_statements(m.stars[tr.target].actions, k, "      ");
+    }
+    take << "      break;\n";
+  }
+  if (!take.str().empty())
+    o << "    switch (t) {\n" << take.str() << "    default:\n      break;\n    }\n";
+  o << "    return;\n  }\n";
+  return o.str();
+}
+
+// The scratch fields of the schedule's attempt.
+String Generator::fast_fields() const {
+  if (!fast_) return String();
+  const String ns = std::to_string(std::max<size_t>(c_.signals.size(), 1));
+  const String nv = std::to_string(std::max<size_t>(c_.variables.size(), 1));
+  return "  /* The instant under way by the static schedule: */\n"
+         "  bool abort;          /* it gave up */\n"
+         "  uint8_t now[" + ns + "];    /* presences */\n"
+         "  int64_t now_value[" + ns + "];\n"
+         "  int32_t next[" + std::to_string(std::max(comps_, 1)) + "];   /* stars after it */\n"
+         "  int64_t fvar[" + nv + "];   /* variables */\n"
+         "  int32_t fuser[" + nv + "];  /* first component using one */\n"
+         "  bool fshared[" + nv + "];\n  bool fwritten[" + nv + "];\n";
+}
+
+// The schedule's code: per component, its stars in functions of a bounded
+// number of stars (each a switch on the current star), a table from star to
+// function, and the attempt itself, which commits the instant only when
+// nothing gave it up.
+void Generator::fast_functions() {
+  const String &p = p_;
+  const zsem::Module &m = module_of(0);
+  const int group_size = 32;
+  std::vector<String> group_of(m.stars.size(), "-2");
+  std::ostringstream comps;
+  int groups = 0;
+  for (size_t k = 0; k < m.components.size(); ++k) {
+    const int K = static_cast<int>(k);
+    std::vector<int> live;
+    for (int s : m.components[k].stars) {
+      if (m.stars[s].final)
+        group_of[s] = "-1";
+      else
+        live.push_back(s);
+    }
+    std::ostringstream calls;
+    for (size_t i = 0; i < live.size(); i += group_size) {
+      const int g = groups++;
+      const size_t end = std::min(live.size(), i + group_size);
+      fast_code_ << "/* Stars " << comment(m.stars[live[i]].name) << " to "
+                 << comment(m.stars[live[end - 1]].name) << " of component " << k
+                 << " of the chart. */\nstatic void " << p << "fast_g" << g << "(" << p
+                 << "state *s, int star)\n{\n  switch (star) {\n";
+      for (size_t x = i; x < end; ++x) {
+        group_of[live[x]] = std::to_string(g);
+        fast_code_ << fast_star(K, live[x]);
+      }
+      fast_code_ << "  default:\n    (void)" << p << "fail_fast(s);\n    return;\n  }\n}\n\n";
+      calls << "  case " << g << ":\n    " << p << "fast_g" << g << "(s, star);\n    break;\n";
+    }
+    comps << "/* Component " << k << " of the chart, once, in the schedule. */\nstatic void " << p
+          << "fast_c" << k << "(" << p << "state *s)\n{\n  const int star = s->p.comp[" << k
+          << "].star;\n  if (star < 0) return;\n  switch (" << p
+          << "fast_group[star]) {\n  case -1: /* final: terminated */\n    break;\n"
+          << calls.str() << "  default:\n    (void)" << p << "fail_fast(s);\n    break;\n  }\n}\n\n";
+  }
+  std::ostringstream f;
+  f << "/* Per star, the schedule's function for it (-1: final). */\n";
+  table(f, p + "maybe_unused const int32_t", p + "fast_group", group_of);
+  code_ << f.str() << fast_code_.str() << comps.str();
+
+  // The attempt.
+  const size_t ns = c_.signals.size();
+  std::ostringstream a;
+  a << "/* The instant by the static schedule: each component reacts once, in an\n"
+       "   order where what it reads is decided before. Everything goes to scratch\n"
+       "   fields and is committed at the end; false, with the state untouched,\n"
+       "   when something could not be decided that way or an error is possible:\n"
+       "   then the reaction above performs the instant. */\n"
+    << "static bool " << p << "fast(" << p << "state *s)\n{\n  int g;\n"
+    << "  s->p.abort = false;\n  memset(s->p.now, 0, sizeof s->p.now);\n";
+  const zsem::Module &top = c_.top();
+  for (size_t x = 0; x < top.inputs.size(); ++x) {
+    const int g = c_.instances[0].signal_of[top.inputs[x]];
+    a << "  s->p.now[" << g << "] = s->in_" << in_field_[x] << ";\n";
+    if (top.signals[top.inputs[x]].valued)
+      a << "  s->p.now_value[" << g << "] = s->in_" << in_field_[x] << "_value;\n";
+  }
+  for (size_t g = 0; g < ns; ++g)
+    if (c_.signals[g].kind == zsem::Signal_kind::pre) {
+      const int of = c_.signals[g].pre_of;
+      a << "  s->p.now[" << g << "] = s->p.prev_present[" << of << "];\n  s->p.value[" << g
+        << "] = s->p.now_value[" << g << "] = s->p.prev_value[" << of << "];\n";
+    }
+  if (!c_.variables.empty()) {
+    a << "  memcpy(s->p.fvar, s->p.var, sizeof s->p.fvar);\n";
+    for (size_t x = 0; x < c_.variables.size(); ++x)
+      if (tracked_[x])
+        a << "  s->p.fuser[" << x << "] = -1;\n  s->p.fshared[" << x << "] = false;\n  s->p.fwritten["
+          << x << "] = false;\n";
+  }
+  a << "  for (g = 0; g < " << comps_ << "; ++g) s->p.next[g] = s->p.comp[g].star;\n";
+  for (int k : order_)
+    a << "  " << p << "fast_c" << k << "(s);\n  if (s->p.abort) return false;\n";
+  a << "  for (g = 0; g < " << comps_ << "; ++g) s->p.comp[g].star = s->p.next[g];\n";
+  if (!c_.variables.empty()) a << "  memcpy(s->p.var, s->p.fvar, sizeof s->p.var);\n";
+  for (size_t g = 0; g < ns; ++g)
+    if (c_.signals[g].valued && c_.signals[g].kind != zsem::Signal_kind::pre)
+      a << "  if (s->p.now[" << g << "]) s->p.value[" << g << "] = s->p.now_value[" << g << "];\n";
+  a << "  for (g = 0; g < " << ns << "; ++g) {\n    s->p.prev_present[g] = s->p.now[g] != 0;\n"
+    << "    s->p.prev_value[g] = s->p.value[g];\n  }\n"
+    << "  ++s->p.instant;\n  s->p.code = 0;\n  s->p.message_length = 0;\n  s->p.message[0] = '\\0';\n";
+  for (size_t x = 0; x < top.outputs.size(); ++x) {
+    const int g = c_.instances[0].signal_of[top.outputs[x]];
+    a << "  s->out_" << out_field_[x] << " = s->p.now[" << g << "] != 0;\n";
+    if (top.signals[top.outputs[x]].valued)
+      a << "  s->out_" << out_field_[x] << "_value = s->p.value[" << g << "];\n";
+  }
+  a << "  return true;\n}\n\n";
+  code_ << a.str();
+}
+
 String field_name(const String &name) {
   String out;
   for (unsigned char ch : name)
@@ -1011,6 +1512,7 @@ String Generator::header() {
     << "  uint8_t bank[" << inst_.size() + 1 << "];   /* its incarnation of locals and pres */\n"
     << "  int64_t killed_at[" << inst_.size() + 1 << "]; /* the instant it last stopped */\n"
     << "  bool reach[" << inst_.size() + 1 << "];   /* a start to come enters its run */\n"
+    << fast_fields()
     << "  size_t message_length;\n  char message[" << message_size() << "];\n} " << p
     << "private;\n\n";
   h << "typedef struct {\n  /* Inputs of the next instant. */\n";
@@ -1102,6 +1604,13 @@ C_module Generator::run() {
   start_functions();
   instance_functions();
   interface_functions();
+  schedule();
+  if (fast_) {
+    fast_functions();
+  } else {
+    code_ << "/* Charts with runs have no static schedule. */\nstatic bool " << p_ << "fast("
+          << p_ << "state *s)\n{\n  (void)s;\n  return false;\n}\n\n";
+  }
   out.header = header();
   std::ostringstream src;
   src << "/* " << comment(base_) << ".c: the reaction of the chart \"" << comment(top.name)
@@ -1115,6 +1624,7 @@ C_module Generator::run() {
       << "static int " << p_ << "fresh(" << p_ << "state *s, int t);\n"
       << "static void " << p_ << "start_can(" << p_ << "state *s, int x, int out);\n"
       << replace_prefix(c_engine_functions, p_) << "\n"
+      << (fast_ ? replace_prefix(c_engine_fast, p_) + "\n" : String())
       << "/* ---- the chart, as code ---- */\n\n"
       << code_.str() << replace_prefix(c_engine_tick, p_);
   out.source = src.str();
