@@ -34,6 +34,7 @@ typedef struct {
   int32_t target;
   @expr_fn value;
   const char *why;
+  int32_t text;      /* in @texts */
 } @stmt_info;
 
 /* A slice of one of the item tables below. */
@@ -44,6 +45,8 @@ typedef struct {
 
 typedef struct {
   bool final;
+  int32_t instance;
+  int32_t label;     /* its name, in @texts */
   int32_t child;     /* the run's instance, -1 without run */
   int32_t actions;   /* statement list performed when the body reacts */
   @span strong, suspension, weak, normal, outgoing; /* transitions by rank */
@@ -53,11 +56,16 @@ typedef struct {
 typedef struct {
   int64_t rank;
   int32_t kind;      /* 0 weak, 1 strong, 2 suspension, 3 normal termination */
+  int32_t id;        /* its ident in its chart */
   int32_t source;    /* star, -1 for an initial transition */
   int32_t source_child; /* the run of the source star, -1 */
   int32_t target;    /* star, -1 when it leaves the chart */
   int32_t actions;   /* statement list */
   bool root_bool;    /* the condition is a boolean */
+  int32_t instance;
+  int32_t text;      /* the condition as written, quoted, in @texts */
+  @expr_fn cond;     /* none: always true */
+  @fresh_fn fresh;   /* an initial transition of a run: as a start to come reads it */
   @span acts;        /* signals its actions can emit */
 } @trans_info;
 
@@ -67,6 +75,7 @@ typedef struct {
 } @comp_info;
 
 typedef struct {
+  int32_t where;     /* " in run M of star S", in @texts */
   int32_t end;       /* instances first..end-1 are this one and its runs */
   int32_t first_comp, comps;
   @span vars;
@@ -93,6 +102,42 @@ static void @put(@state *s, const char *text)
   memcpy(s->p.message + s->p.message_length, text, n);
   s->p.message_length += n;
   s->p.message[s->p.message_length] = '\0';
+}
+
+/* The names of stars and transitions in messages. */
+static void @put_star(@state *s, int star)
+{
+  @put(s, "star ");
+  @put(s, @texts[@stars[star].label]);
+  @put(s, @texts[@insts[@stars[star].instance].where]);
+}
+
+static void @put_trans(@state *s, int t)
+{
+  char digits[12];
+  int n = 0;
+  int32_t id = @trans[t].id;
+  @put(s, "transition ");
+  if (id < 0) {
+    @put(s, "-");
+    id = -id;
+  }
+  do {
+    digits[n++] = (char)('0' + id % 10);
+    id /= 10;
+  } while (id > 0);
+  while (n > 0) {
+    char one[2];
+    one[0] = digits[--n];
+    one[1] = '\0';
+    @put(s, one);
+  }
+  @put(s, " (");
+  @put(s, @trans[t].source >= 0 ? @texts[@stars[@trans[t].source].label] : "initial");
+  @put(s, " -> ");
+  @put(s, @trans[t].target >= 0 ? @texts[@stars[@trans[t].target].label] : "final");
+  @put(s, ")");
+  @put(s, @texts[@insts[@trans[t].instance].where]);
 }
 
 /* Starts the instant's error message (the first error wins). */
@@ -408,9 +453,9 @@ static bool @terminated(const @state *s, int i)
 static void @condition_error(@state *s, int t)
 {
   @fail(s, s->p.why_code);
-  @put(s, @trans_names[t]);
+  @put_trans(s, t);
   @put(s, ": cannot evaluate condition ");
-  @put(s, @cond_texts[t]);
+  @put(s, @texts[@trans[t].text]);
   @put(s, ": ");
   @put(s, s->p.why);
 }
@@ -464,9 +509,9 @@ static int @test_group(@state *s, int k, int star, @span group, int *chosen)
       }
       if (v.st == 1 && !@trans[t].root_bool) {
         @fail(s, @type_error);
-        @put(s, @trans_names[t]);
+        @put_trans(s, t);
         @put(s, ": condition ");
-        @put(s, @cond_texts[t]);
+        @put(s, @texts[@trans[t].text]);
         @put(s, " is not a boolean");
         return 3;
       }
@@ -489,11 +534,14 @@ static int @test_group(@state *s, int k, int star, @span group, int *chosen)
     if (second >= 0) {
       @fail(s, @nondeterminism);
       @put(s, "non-determinism in ");
-      @put(s, star >= 0 ? @star_names[star] : @comp_labels[k]);
+      if (star >= 0)
+        @put_star(s, star);
+      else
+        @put(s, @comp_labels[k]);
       @put(s, ": ");
-      @put(s, @trans_names[first]);
+      @put_trans(s, first);
       @put(s, " and ");
-      @put(s, @trans_names[second]);
+      @put_trans(s, second);
       @put(s, " are both enabled");
       return 3;
     }
@@ -579,9 +627,12 @@ static @maybe_unused bool @advance(@state *s, int k, bool *progress)
           if (r == 2) {
             bool of_trans = c->after != @BODY_CHILD && c->after != @START_CHILD;
             @fail(s, s->p.why_code);
-            @put(s, of_trans ? @trans_names[c->taken] : @star_names[c->star]);
+            if (of_trans)
+              @put_trans(s, c->taken);
+            else
+              @put_star(s, c->star);
             @put(s, ": cannot perform action ");
-            @put(s, @stmt_texts[@lists[c->list].first + c->pc]);
+            @put(s, @texts[@stmts[@lists[c->list].first + c->pc].text]);
             @put(s, ": ");
             @put(s, s->p.why);
           }
@@ -911,8 +962,8 @@ static void @mark_list(@state *s, int list, int from)
 {
   int i;
   for (i = from; i < @lists[list].count; ++i) {
-    int g = @stmt_signal[@lists[list].first + i];
-    if (g >= 0) s->p.mark[@cur(s, g)] = true;
+    const @stmt_info *st = &@stmts[@lists[list].first + i];
+    if (st->kind <= 1) s->p.mark[@cur(s, st->target)] = true;
   }
 }
 
@@ -987,7 +1038,10 @@ static @maybe_unused void @waiting_comp(@state *s, int k, size_t from)
 {
   if (s->p.comp[k].phase == @DONE) return;
   if (s->p.message_length > from) @put(s, ", ");
-  @put(s, s->p.comp[k].star >= 0 ? @star_names[s->p.comp[k].star] : @start_names[k]);
+  if (s->p.comp[k].star >= 0)
+    @put_star(s, s->p.comp[k].star);
+  else
+    @put(s, @start_names[k]);
 }
 
 /* ---- active stars ------------------------------------------------------ */
@@ -1054,7 +1108,7 @@ static @maybe_unused int64_t @fval(const @state *s, int g)
 static @maybe_unused void @femit(@state *s, int g, int64_t v)
 {
   if (s->p.now[g] && s->p.now_value[g] != v) s->p.abort = true;
-  s->p.now[g] = 1;
+  s->p.now[g] = true;
   s->p.now_value[g] = v;
 }
 

@@ -118,6 +118,7 @@ class Generator {
   String expression_function(int i, const Expr &e, const String &name, const String &what);
   String fresh_function(int i, const Expr &e, const String &name);
   String shared_function(int i, const Expr &e, const String &what, bool fresh);
+  int text_index(const String &text);
   size_t can_size() const;
   void tables();
   void conditions();
@@ -129,7 +130,7 @@ class Generator {
   bool decided(int g, int pos) const;
   String fast_expr(const Expr &e, int k, bool condition);
   String fast_statements(const std::vector<zsem::Statement> &list, int k, const String &indent);
-  String fast_star(int k, int star);
+  String fast_star(int k, int star, std::vector<int> &targets);
   void fast_functions();
   String fast_fields() const;
   String header();
@@ -150,6 +151,11 @@ class Generator {
   std::vector<int> items_;
   std::ostringstream tables_, code_;
   std::map<String, String> functions_;  // generated function text -> its name
+  std::ostringstream protos_;           // their prototypes
+  std::vector<String> cond_fn_, fresh_fn_;  // per transition: its functions, or 0
+  std::vector<String> stmt_rows_;            // per statement: its row
+  std::vector<String> texts_;                // texts of messages, each once
+  std::map<String, int> text_ids_;
   // The static schedule (charts without runs): the components in order,
   // each one's position, per signal the last position that emits it, per
   // variable whether several components use it.
@@ -419,30 +425,28 @@ void Generator::tables() {
   list("char *const", "var_conflict", conflicts);
 
   // Statement lists: per instance, each star's actions then each
-  // transition's.
-  std::vector<String> lists, stmt_signal, stmt_text;
+  // transition's; the statements themselves are rows of stmts.
+  std::vector<String> lists;
   int stmt = 0;
   for (size_t i = 0; i < inst_.size(); ++i) {
     const zsem::Module &m = module_of(static_cast<int>(i));
     auto add = [&](const std::vector<zsem::Statement> &stmts) {
       lists.push_back(span_text(stmt, stmts.size()));
-      for (const auto &s : stmts) {
-        stmt_signal.push_back(
-            std::to_string(s.kind == zsem::Statement::emit ? signal(static_cast<int>(i), s.slot) : -1));
-        stmt_text.push_back(literal(quoted(s.text)));
-        ++stmt;
-      }
+      stmt += static_cast<int>(stmts.size());
     };
     for (const auto &s : m.stars) add(s.actions);
     for (const auto &tr : m.transitions) add(tr.actions);
   }
   list(p + "span", "lists", lists);
-  list("int32_t", "stmt_signal", stmt_signal);
-  list("char *const", "stmt_texts", stmt_text);
+  t << "/* Every statement: 0 emits a pure signal, 1 a valued one (target), 2\n"
+       "   assigns a variable (target), 3 is a type error (why); value computes its\n"
+       "   value; text is the statement as written. */\n";
+  table(t, p + "maybe_unused const " + p + "stmt_info", p + "stmts", stmt_rows_, "{0, 0, 0, \"\", 0}");
 
-  // Stars, transitions, components, instances; their item spans.
-  std::vector<String> stars, star_names, star_labels, trans, trans_names, cond_texts, comps,
-      comp_names, comp_labels, start_names, insts;
+  // Stars, transitions, components, instances; their item spans. Names in
+  // messages are put together from the texts table (labels, where a run is,
+  // condition and statement texts), each text written once.
+  std::vector<String> stars, trans, comps, comp_names, comp_labels, start_names, insts;
   for (size_t ii = 0; ii < inst_.size(); ++ii) {
     const int i = static_cast<int>(ii);
     const zsem::Module &m = module_of(i);
@@ -456,30 +460,27 @@ void Generator::tables() {
     auto emit_span = [&](const std::vector<int> &set) { return span_text(span(set), set.size()); };
     for (size_t s = 0; s < m.stars.size(); ++s) {
       const zsem::Star &st = m.stars[s];
-      stars.push_back("{" + String(st.final ? "true" : "false") + ", " +
-                      std::to_string(in.child[s]) + ", " + std::to_string(in.first_list + s) +
-                      ", " + group(st.strong) + ", " + group(st.suspension) + ", " +
-                      group(st.weak) + ", " + group(st.normal_termination) + ", " +
-                      group(st.outgoing) + ", " + emit_span(star_act_[in.first_star + s]) + "}");
-      star_names.push_back(literal("star " + st.name + where));
-      star_labels.push_back(literal(st.name));
+      stars.push_back("{" + String(st.final ? "1" : "0") + ", " + std::to_string(i) + ", " +
+                      std::to_string(text_index(st.name)) + ", " + std::to_string(in.child[s]) +
+                      ", " + std::to_string(in.first_list + s) + ", " + group(st.strong) + ", " +
+                      group(st.suspension) + ", " + group(st.weak) + ", " +
+                      group(st.normal_termination) + ", " + group(st.outgoing) + ", " +
+                      emit_span(star_act_[in.first_star + s]) + "}");
     }
     for (size_t x = 0; x < m.transitions.size(); ++x) {
       const zsem::Transition &tr = m.transitions[x];
+      const int gt = in.first_trans + static_cast<int>(x);
       const bool root_bool = tr.condition.tree.root < 0 ||
                              node_bool(i, tr.condition.tree, tr.condition.tree.root);
-      trans.push_back("{" + int64_literal(tr.rank) + ", " + std::to_string(tr.kind) + ", " +
+      trans.push_back("{" + std::to_string(tr.rank) + ", " + std::to_string(tr.kind) + ", " +
+                      std::to_string(tr.id) + ", " +
                       std::to_string(tr.source < 0 ? -1 : in.first_star + tr.source) + ", " +
                       std::to_string(tr.source < 0 ? -1 : in.child[tr.source]) + ", " +
                       std::to_string(tr.target < 0 ? -1 : in.first_star + tr.target) + ", " +
                       std::to_string(in.first_list + m.stars.size() + x) + ", " +
-                      (root_bool ? "true" : "false") + ", " +
-                      emit_span(trans_act_[in.first_trans + x]) + "}");
-      const String from = tr.source < 0 ? String("initial") : m.stars[tr.source].name;
-      const String to = tr.target < 0 ? String("final") : m.stars[tr.target].name;
-      trans_names.push_back(literal("transition " + std::to_string(tr.id) + " (" + from +
-                                    " -> " + to + ")" + where));
-      cond_texts.push_back(literal(quoted(tr.condition.text)));
+                      (root_bool ? "1" : "0") + ", " + std::to_string(i) + ", " +
+                      std::to_string(text_index(quoted(tr.condition.text))) + ", " + cond_fn_[gt] +
+                      ", " + fresh_fn_[gt] + ", " + emit_span(trans_act_[gt]) + "}");
     }
     for (size_t k = 0; k < m.components.size(); ++k) {
       comps.push_back("{" + std::to_string(i) + ", " + group(m.components[k].initial) + "}");
@@ -501,25 +502,25 @@ void Generator::tables() {
         pres.push_back(signal(i, static_cast<int>(slot)));
         pres.push_back(signal(i, m.signals[slot].pre_of));
       }
-    insts.push_back("{" + std::to_string(in.end) + ", " + std::to_string(in.first_comp) + ", " +
+    insts.push_back("{" + std::to_string(text_index(where)) + ", " + std::to_string(in.end) +
+                    ", " + std::to_string(in.first_comp) + ", " +
                     std::to_string(m.components.size()) + ", " + emit_span(vars) + ", " +
                     emit_span(locals) + ", " + emit_span(own) + ", " + emit_span(pres) +
                     "}");
   }
   list(p + "star_info", "stars", stars);
-  list("char *const", "star_names", star_names);
-  list("char *const", "star_labels", star_labels);
   list(p + "trans_info", "trans", trans);
-  list("char *const", "trans_names", trans_names);
-  list("char *const", "cond_texts", cond_texts);
   list(p + "comp_info", "comps", comps);
   list("char *const", "comp_names", comp_names);
   list("char *const", "comp_labels", comp_labels);
   list("char *const", "start_names", start_names);
   // A spare last entry: the engine's paths for runs stay within bounds even
   // in a chart without runs, as the compiler's bounds analysis checks.
-  insts.push_back("{0, 0, 0, {0, 0}, {0, 0}, {0, 0}, {0, 0}}");
+  insts.push_back("{0, 0, 0, 0, {0, 0}, {0, 0}, {0, 0}, {0, 0}}");
   list(p + "inst_info", "insts", insts);
+  std::vector<String> texts;
+  for (const String &x : texts_) texts.push_back(literal(x));
+  list("char *const", "texts", texts);
   std::vector<String> items;
   for (int x : items_) items.push_back(std::to_string(x));
   // The item table is written last: the spans above fill it.
@@ -541,12 +542,13 @@ String Generator::shared_function(int i, const Expr &e, const String &what, bool
   text.replace(at, p_.size() + 2, name);
   if (!fresh) text.replace(0, text.find('\n'), "/* " + comment(what) + " */");
   code_ << text;
+  protos_ << "static " << (fresh ? String("int ") : p_ + "val ") << name << "(" << p_
+          << (fresh ? "state *s);\n" : "state *s, int k, bool track);\n");
   functions_.emplace(body, name);
   return name;
 }
 
 void Generator::conditions() {
-  std::vector<String> conds, fresh;
   for (size_t ii = 0; ii < inst_.size(); ++ii) {
     const int i = static_cast<int>(ii);
     const zsem::Module &m = module_of(i);
@@ -556,35 +558,36 @@ void Generator::conditions() {
     for (size_t x = 0; x < m.transitions.size(); ++x) {
       const zsem::Transition &tr = m.transitions[x];
       if (tr.condition.tree.root < 0) {
-        conds.push_back("0");
-        fresh.push_back("0");
+        cond_fn_.push_back("0");
+        fresh_fn_.push_back("0");
         continue;
       }
-      conds.push_back(shared_function(i, tr.condition.tree,
-                                      "transition " + std::to_string(tr.id) + compiled(i).where +
-                                          ": " + tr.condition.text,
-                                      false));
+      cond_fn_.push_back(shared_function(i, tr.condition.tree,
+                                         "transition " + std::to_string(tr.id) +
+                                             compiled(i).where + ": " + tr.condition.text,
+                                         false));
       // The initial transitions of runs, as a start later in the instant
       // reads them (the chart's own start is never to come).
-      fresh.push_back(i > 0 && initial[x] ? shared_function(i, tr.condition.tree, "", true)
-                                          : String("0"));
+      fresh_fn_.push_back(i > 0 && initial[x] ? shared_function(i, tr.condition.tree, "", true)
+                                              : String("0"));
     }
   }
-  std::ostringstream f;
-  f << "/* Per transition: its condition (none: always true), and for the initial\n"
-       "   ones of runs the condition as a start later in the instant reads it. */\n";
-  table(f, p_ + "maybe_unused const " + p_ + "expr_fn", p_ + "cond_of", conds);
-  table(f, p_ + "maybe_unused const " + p_ + "fresh_fn", p_ + "fresh_of", fresh);
-  f << "/* The condition of transition t, tested by component k. */\n"
-    << "static " << p_ << "val " << p_ << "cond(" << p_
-    << "state *s, int t, int k, bool track)\n{\n"
-    << "  return " << p_ << "cond_of[t] ? " << p_ << "cond_of[t](s, k, track) : " << p_
-    << "known(1);\n}\n\n"
-    << "/* The condition of initial transition t of a run, as its start later in\n"
-    << "   this instant would read it: 0 false, 1 true, 2 unknown. */\n"
-    << "static " << p_ << "maybe_unused int " << p_ << "fresh(" << p_ << "state *s, int t)\n{\n"
-    << "  return " << p_ << "fresh_of[t] ? " << p_ << "fresh_of[t](s) : 1;\n}\n\n";
-  code_ << f.str();
+  code_ << "/* The condition of transition t, tested by component k. */\n"
+        << "static " << p_ << "val " << p_ << "cond(" << p_
+        << "state *s, int t, int k, bool track)\n{\n"
+        << "  return " << p_ << "trans[t].cond ? " << p_ << "trans[t].cond(s, k, track) : " << p_
+        << "known(1);\n}\n\n"
+        << "/* The condition of initial transition t of a run, as its start later in\n"
+        << "   this instant would read it: 0 false, 1 true, 2 unknown. */\n"
+        << "static " << p_ << "maybe_unused int " << p_ << "fresh(" << p_ << "state *s, int t)\n{\n"
+        << "  return " << p_ << "trans[t].fresh ? " << p_ << "trans[t].fresh(s) : 1;\n}\n\n";
+}
+
+int Generator::text_index(const String &text) {
+  auto found = text_ids_.find(text);
+  if (found != text_ids_.end()) return found->second;
+  texts_.push_back(text);
+  return text_ids_[text] = static_cast<int>(texts_.size()) - 1;
 }
 
 // A function evaluating e as a start of instance i later in this instant
@@ -666,7 +669,6 @@ size_t Generator::can_size() const {
 
 void Generator::statements() {
   // One row per statement, in the order of the statement lists.
-  std::vector<String> rows;
   for (size_t ii = 0; ii < inst_.size(); ++ii) {
     const int i = static_cast<int>(ii);
     const zsem::Module &m = module_of(i);
@@ -692,8 +694,9 @@ void Generator::statements() {
             why = literal("type error: value of " + quoted(sig.name));
           }
         }
-        rows.push_back("{" + std::to_string(kind) + ", " + std::to_string(target) + ", " + value +
-                       ", " + why + "}");
+        stmt_rows_.push_back("{" + std::to_string(kind) + ", " + std::to_string(target) + ", " +
+                             value + ", " + why + ", " + std::to_string(text_index(quoted(st.text))) +
+                             "}");
       }
     };
     for (const auto &s : m.stars) add(s.actions, "star " + s.name + compiled(i).where);
@@ -701,9 +704,6 @@ void Generator::statements() {
       add(tr.actions, "transition " + std::to_string(tr.id) + compiled(i).where);
   }
   std::ostringstream f;
-  f << "/* Every statement: 0 emits a pure signal, 1 a valued one, 2 assigns a\n"
-       "   variable, 3 is a type error (why); value computes its value. */\n";
-  table(f, p_ + "maybe_unused const " + p_ + "stmt_info", p_ + "stmts", rows, "{0, 0, 0, \"\"}");
   f << "/* Performs statement pc of list for component k: 0 waits, 1 done, 2 error. */\n"
     << "static int " << p_ << "exec(" << p_ << "state *s, int list, int pc, int k)\n{\n"
     << "  const " << p_ << "stmt_info *st = &" << p_ << "stmts[" << p_
@@ -862,7 +862,7 @@ void Generator::instance_functions() {
       const int gc = in.first_comp + static_cast<int>(k);
       body << "  " << p << "write(t, \"" << (k ? " " : "") << "[" << k << ":\");\n"
            << "  if (s->p.comp[" << gc << "].star >= 0) {\n    " << p << "write(t, \" \");\n    "
-           << p << "write(t, " << p << "star_labels[s->p.comp[" << gc << "].star]);\n";
+           << p << "write(t, " << p << "texts[" << p << "stars[s->p.comp[" << gc << "].star].label]);\n";
       const std::vector<int> rs = run_stars(k);
       if (!rs.empty())
         body << child_switch(gc, rs, "    ", [&](int c) {
@@ -1018,7 +1018,7 @@ String Generator::fast_expr(const Expr &e, int k, bool condition) {
         break;
       case Op::Sig: {
         const int g = signal(0, node.slot);
-        x = decided(g, pos) ? "s->p.now[" + std::to_string(g) + "]"
+        x = decided(g, pos) ? "now[" + std::to_string(g) + "]"
                             : p_ + "fpres(s, " + std::to_string(g) + ")";
         break;
       }
@@ -1092,7 +1092,7 @@ String Generator::fast_expr(const Expr &e, int k, bool condition) {
   auto found = fast_functions_.find(key);
   if (found == fast_functions_.end()) {
     const String name = p_ + "fx" + std::to_string(fast_functions_.size());
-    fast_code_ << "static int64_t " << name << "(" << p_ << "state *s)\n{\n  (void)s;\n" << key
+    fast_code_ << "static int64_t " << name << "(" << p_ << "state *s)\n{\n  const bool *const now = s->p.now;\n  (void)now;\n" << key
                << "}\n\n";
     found = fast_functions_.emplace(key, name).first;
   }
@@ -1119,7 +1119,7 @@ String Generator::fast_statements(const std::vector<zsem::Statement> &list, int 
       const int g = signal(0, st.slot);
       const auto &sig = c_.signals[g];
       if (!sig.valued)
-        o << "s->p.now[" << g << "] = 1;\n";
+        o << "now[" << g << "] = 1;\n";
       else if (value_bool != sig.is_bool)
         o << "(void)" << p_ << "fail_fast(s);\n";
       else
@@ -1134,11 +1134,10 @@ String Generator::fast_statements(const std::vector<zsem::Statement> &list, int 
 // enabled transition of another kind with a better rank, two enabled at the
 // winning level giving up), its body between them, then the transition
 // taken.
-String Generator::fast_star(int k, int star) {
+String Generator::fast_star(int k, int star, std::vector<int> &targets) {
   const zsem::Module &m = module_of(0);
   const zsem::Star &st = m.stars[star];
   std::ostringstream o;
-  o << "  case " << star << ": { /* " << comment(st.name) << " */\n";
   // A value test among conditions that also read signals decided during the
   // instant: the engine may evaluate it early, while it waits, so only the
   // engine's order is sure to meet the same errors and variable uses.
@@ -1158,96 +1157,84 @@ String Generator::fast_star(int k, int star) {
       if (tracked_[variable(0, slot)]) vars.push_back(variable(0, slot));
   }
   if (value_test && waits) {
-    o << "    (void)" << p_ << "fail_fast(s);\n    return;\n  }\n";
+    o << "  (void)" << p_ << "fail_fast(s);\n";
     return o.str();
   }
   std::sort(vars.begin(), vars.end());
   vars.erase(std::unique(vars.begin(), vars.end()), vars.end());
-  for (int x : vars) o << "    " << p_ << "fuse(s, " << x << ", " << k << ", false);\n";
+  for (int x : vars) o << "  " << p_ << "fuse(s, " << x << ", " << k << ", false);\n";
   auto cond = [&](int t) {
     const zsem::Transition &tr = m.transitions[t];
-    return tr.condition.tree.root < 0 ? String("1") : fast_expr(tr.condition.tree, k, true);
+    return tr.condition.tree.root < 0 ? p_ + "true_" : fast_expr(tr.condition.tree, k, true);
   };
-  auto group = [&](const std::vector<int> &g, const char *name, const String &indent) {
+  // Taking transition t: its actions, then (unless it suspends) the target
+  // entered and its actions performed; the star's reaction ends there.
+  auto take = [&](int t, const String &indent) {
+    const zsem::Transition &tr = m.transitions[t];
+    std::ostringstream q;
+    q << fast_statements(tr.actions, k, indent);
+    if (tr.kind != zsem::suspension) {
+      // The target is the star's own (from the table): stars that differ only
+      // by where their transitions lead share this code.
+      const size_t j = targets.size();
+      targets.push_back(tr.target);
+      q << indent << "s->p.next[" << k << "] = to[" << j << "];\n";
+      if (tr.target >= 0) q << fast_statements(m.stars[tr.target].actions, k, indent);
+    }
+    q << indent << "return;\n";
+    return q.str();
+  };
+  // A group, level by level; leaving the block means none was taken.
+  auto group = [&](const std::vector<int> &g, const char *name) {
     if (g.empty()) return String();
     std::ostringstream q;
-    q << indent << "do { /* " << name << " */\n";
+    q << "    do { /* " << name << " */\n";
     for (size_t i = 0; i < g.size();) {
       size_t j = i;
       while (j < g.size() && m.transitions[g[j]].rank == m.transitions[g[i]].rank) ++j;
       const zsem::Transition &first = m.transitions[g[i]];
-      std::vector<String> shadow;
+      String sh;
       for (int o2 : st.outgoing) {
         const zsem::Transition &other = m.transitions[o2];
         if (other.rank >= first.rank) break;
         if (other.kind == first.kind || other.kind == zsem::normal_termination) continue;
-        shadow.push_back(cond(o2));
+        sh += (sh.empty() ? "" : " | ") + cond(o2);
       }
-      String sh;
-      for (const String &c : shadow) sh += (sh.empty() ? "" : " | ") + c;
-      const String in = indent + "  ";
       if (j == i + 1) {
-        q << in << "if (" << cond(g[i]) << ") {\n";
-      } else {
-        String sum, pick;
-        for (size_t x = i; x < j; ++x) {
-          q << in << "const int e" << x << " = " << cond(g[x]) << ";\n";
-          sum += (x > i ? " + e" : "e") + std::to_string(x);
-          pick += x + 1 < j ? "e" + std::to_string(x) + " ? " + std::to_string(g[x]) + " : "
-                            : std::to_string(g[x]);
-        }
-        q << in << "if (" << sum << ") {\n";
-        if (!sh.empty()) q << in << "  if (" << sh << ") break;\n";
-        q << in << "  if (" << sum << " > 1) {\n" << in << "    (void)" << p_
-          << "fail_fast(s);\n" << in << "    break;\n" << in << "  }\n";
-        q << in << "  t = " << pick << ";\n" << in << "  break;\n" << in << "}\n";
+        q << "      if (" << cond(g[i]) << ") {\n";
+        if (!sh.empty()) q << "        if (" << sh << ") break;\n";
+        q << take(g[i], "        ") << "      }\n";
         i = j;
         continue;
       }
-      if (!sh.empty()) q << in << "  if (" << sh << ") break;\n";
-      q << in << "  t = " << g[i] << ";\n" << in << "  break;\n" << in << "}\n";
+      String sum;
+      q << "      {\n";
+      for (size_t x = i; x < j; ++x) {
+        q << "        const int e" << x << " = " << cond(g[x]) << ";\n";
+        sum += (x > i ? " + e" : "e") + std::to_string(x);
+      }
+      q << "        if (" << sum << ") {\n";
+      if (!sh.empty()) q << "          if (" << sh << ") break;\n";
+      q << "          if (" << sum << " > 1) {\n            (void)" << p_
+        << "fail_fast(s);\n            return;\n          }\n";
+      for (size_t x = i; x < j; ++x) {
+        if (x + 1 < j) q << "          if (e" << x << ") {\n";
+        q << take(g[x], x + 1 < j ? "            " : "          ");
+        if (x + 1 < j) q << "          }\n";
+      }
+      q << "        }\n      }\n";
       i = j;
     }
-    q << indent << "} while (0);\n";
+    q << "    } while (0);\n";
     return q.str();
   };
-  if (st.strong.empty() && st.suspension.empty() && st.weak.empty()) {
-    o << fast_statements(st.actions, k, "    ") << "    return;\n  }\n";
-    return o.str();
-  }
-  o << "    int t = -1;\n";
-  const String strong = group(st.strong, "strong", "    ");
-  const String indent = strong.empty() ? "    " : "      ";
-  const String susp = group(st.suspension, "suspension", indent);
-  const String body = fast_statements(st.actions, k, indent);
-  const String weak = group(st.weak, "weak", indent);
-  o << strong;
-  if (strong.empty()) {
-    o << susp;
-    if (!susp.empty() && (!body.empty() || !weak.empty())) o << "    if (t < 0) {\n";
-    o << body << weak;
-    if (!susp.empty() && (!body.empty() || !weak.empty())) o << "    }\n";
-  } else if (!susp.empty() || !body.empty() || !weak.empty()) {
-    o << "    if (t < 0) {\n" << susp;
-    if (!susp.empty() && (!body.empty() || !weak.empty())) o << "    }\n    if (t < 0) {\n";
-    o << body << weak << "    }\n";
-  }
-  std::ostringstream take;
-  for (int t : st.outgoing) {
-    const zsem::Transition &tr = m.transitions[t];
-    if (tr.kind == zsem::normal_termination) continue;
-    take << "    case " << t << ": /* transition " << tr.id << " */\n"
-         << fast_statements(tr.actions, k, "      ");
-    if (tr.kind != zsem::suspension) {
-      take << "      s->p.next[" << k << "] = " << tr.target << ";\n";
-      if (tr.target >= 0) take << fast_statements(m.stars[tr.target].actions, k, "      ");
-    }
-    take << "      break;\n";
-  }
-  if (!take.str().empty())
-    o << "    switch (t) {\n" << take.str() << "    default:\n      break;\n    }\n";
-  o << "    return;\n  }\n";
-  return o.str();
+  o << group(st.strong, "strong") << group(st.suspension, "suspension")
+    << fast_statements(st.actions, k, "    ") << group(st.weak, "weak");
+  // Written for a switch case; one level less inside a function.
+  std::istringstream lines(o.str());
+  String out, line;
+  while (std::getline(lines, line)) out += (line.compare(0, 4, "    ") == 0 ? line.substr(2) : line) + "\n";
+  return out;
 }
 
 // The scratch fields of the schedule's attempt.
@@ -1257,7 +1244,7 @@ String Generator::fast_fields() const {
   const String nv = std::to_string(std::max<size_t>(c_.variables.size(), 1));
   return "  /* The instant under way by the static schedule: */\n"
          "  bool abort;          /* it gave up */\n"
-         "  uint8_t now[" + ns + "];    /* presences */\n"
+         "  bool now[" + ns + "];       /* presences */\n"
          "  int64_t now_value[" + ns + "];\n"
          "  int32_t next[" + std::to_string(std::max(comps_, 1)) + "];   /* stars after it */\n"
          "  int64_t fvar[" + nv + "];   /* variables */\n"
@@ -1272,43 +1259,60 @@ String Generator::fast_fields() const {
 void Generator::fast_functions() {
   const String &p = p_;
   const zsem::Module &m = module_of(0);
-  const int group_size = 32;
-  std::vector<String> group_of(m.stars.size(), "-2");
+  // Per star: its shape's function (-1 final, -2 none) and where its targets
+  // start in the targets table.
+  std::vector<String> shape_of(m.stars.size(), "-2"), first(m.stars.size(), "0"), to;
   std::ostringstream comps;
-  int groups = 0;
+  int shapes = 0;
   for (size_t k = 0; k < m.components.size(); ++k) {
     const int K = static_cast<int>(k);
-    std::vector<int> live;
+    std::map<String, int> shape_ids;
+    std::vector<std::pair<String, std::vector<int>>> bodies;  // text, its stars
     for (int s : m.components[k].stars) {
-      if (m.stars[s].final)
-        group_of[s] = "-1";
-      else
-        live.push_back(s);
+      if (m.stars[s].final) {
+        shape_of[s] = "-1";
+        continue;
+      }
+      std::vector<int> targets;
+      const String body = fast_star(K, s, targets);
+      auto found = shape_ids.find(body);
+      if (found == shape_ids.end()) {
+        found = shape_ids.emplace(body, shapes + static_cast<int>(bodies.size())).first;
+        bodies.push_back({body, {}});
+      }
+      bodies[found->second - shapes].second.push_back(s);
+      shape_of[s] = std::to_string(found->second);
+      first[s] = std::to_string(to.size());
+      for (int x : targets) to.push_back(std::to_string(x));
     }
     std::ostringstream calls;
-    for (size_t i = 0; i < live.size(); i += group_size) {
-      const int g = groups++;
-      const size_t end = std::min(live.size(), i + group_size);
-      fast_code_ << "/* Stars " << comment(m.stars[live[i]].name) << " to "
-                 << comment(m.stars[live[end - 1]].name) << " of component " << k
-                 << " of the chart. */\nstatic void " << p << "fast_g" << g << "(" << p
-                 << "state *s, int star)\n{\n  switch (star) {\n";
-      for (size_t x = i; x < end; ++x) {
-        group_of[live[x]] = std::to_string(g);
-        fast_code_ << fast_star(K, live[x]);
-      }
-      fast_code_ << "  default:\n    (void)" << p << "fail_fast(s);\n    return;\n  }\n}\n\n";
-      calls << "  case " << g << ":\n    " << p << "fast_g" << g << "(s, star);\n    break;\n";
+    for (size_t x = 0; x < bodies.size(); ++x) {
+      const int id = shapes + static_cast<int>(x);
+      const std::vector<int> &stars = bodies[x].second;
+      fast_code_ << "/* Component " << k << " of the chart in star " << comment(m.stars[stars[0]].name);
+      if (stars.size() > 1)
+        fast_code_ << " and " << stars.size() - 1 << " more that react alike ("
+                   << comment(m.stars[stars[1]].name) << (stars.size() > 2 ? ", ..." : "") << ")";
+      fast_code_ << ";\n   to: the targets of its transitions. */\nstatic void " << p << "fast_s" << id
+                 << "(" << p << "state *s, const int32_t *to)\n{\n  bool *const now = s->p.now;\n"
+                 << "  (void)now;\n  (void)to;\n"
+                 << bodies[x].first << "}\n\n";
+      calls << "  case " << id << ":\n    " << p << "fast_s" << id << "(s, " << p << "fast_to + "
+            << p << "fast_first[star]);\n    break;\n";
     }
+    shapes += static_cast<int>(bodies.size());
     comps << "/* Component " << k << " of the chart, once, in the schedule. */\nstatic void " << p
           << "fast_c" << k << "(" << p << "state *s)\n{\n  const int star = s->p.comp[" << k
           << "].star;\n  if (star < 0) return;\n  switch (" << p
-          << "fast_group[star]) {\n  case -1: /* final: terminated */\n    break;\n"
+          << "fast_shape[star]) {\n  case -1: /* final: terminated */\n    break;\n"
           << calls.str() << "  default:\n    (void)" << p << "fail_fast(s);\n    break;\n  }\n}\n\n";
   }
   std::ostringstream f;
-  f << "/* Per star, the schedule's function for it (-1: final). */\n";
-  table(f, p + "maybe_unused const int32_t", p + "fast_group", group_of);
+  f << "/* Per star, the schedule's function for it (-1: final), and where its\n"
+       "   transitions' targets start in fast_to. */\n";
+  table(f, p + "maybe_unused const int32_t", p + "fast_shape", shape_of);
+  table(f, p + "maybe_unused const int32_t", p + "fast_first", first);
+  table(f, p + "maybe_unused const int32_t", p + "fast_to", to);
   code_ << f.str() << fast_code_.str() << comps.str();
 
   // The attempt.
@@ -1349,9 +1353,16 @@ void Generator::fast_functions() {
   for (size_t g = 0; g < ns; ++g)
     if (c_.signals[g].valued && c_.signals[g].kind != zsem::Signal_kind::pre)
       a << "  if (s->p.now[" << g << "]) s->p.value[" << g << "] = s->p.now_value[" << g << "];\n";
-  a << "  for (g = 0; g < " << ns << "; ++g) {\n    s->p.prev_present[g] = s->p.now[g] != 0;\n"
-    << "    s->p.prev_value[g] = s->p.value[g];\n  }\n"
-    << "  ++s->p.instant;\n  s->p.code = 0;\n  s->p.message_length = 0;\n  s->p.message[0] = '\\0';\n";
+  // What pres read at the next instant (the reaction above keeps it for
+  // every signal, but only a pre reads it).
+  std::vector<bool> followed(ns, false);
+  for (size_t g = 0; g < ns; ++g)
+    if (c_.signals[g].kind == zsem::Signal_kind::pre) followed[c_.signals[g].pre_of] = true;
+  for (size_t g = 0; g < ns; ++g)
+    if (followed[g])
+      a << "  s->p.prev_present[" << g << "] = s->p.now[" << g << "] != 0;\n  s->p.prev_value[" << g
+        << "] = s->p.value[" << g << "];\n";
+  a << "  ++s->p.instant;\n  s->p.code = 0;\n  s->p.message_length = 0;\n  s->p.message[0] = '\\0';\n";
   for (size_t x = 0; x < top.outputs.size(); ++x) {
     const int g = c_.instances[0].signal_of[top.outputs[x]];
     a << "  s->out_" << out_field_[x] << " = s->p.now[" << g << "] != 0;\n";
@@ -1598,9 +1609,9 @@ C_module Generator::run() {
   for (int slot : top.outputs) names.push_back(top.signals[slot].name);
   out_field_ = field_names(names);
 
-  tables();
   conditions();
   statements();
+  tables();
   start_functions();
   instance_functions();
   interface_functions();
@@ -1618,6 +1629,8 @@ C_module Generator::run() {
       << "#include \"" << base_ << ".h\"\n"
       << replace_prefix(c_engine_types, p_) << "\n"
       << "/* ---- the chart, as tables ---- */\n\n"
+      << "/* Conditions and values, defined below. */\n"
+      << protos_.str() << "\n"
       << tables_.str()
       << "static " << p_ << "val " << p_ << "cond(" << p_ << "state *s, int t, int k, bool track);\n"
       << "static int " << p_ << "exec(" << p_ << "state *s, int list, int pc, int k);\n"
