@@ -968,6 +968,18 @@ bool Generator::decided(int g, int pos) const {
   return sig.environment || sig.kind == zsem::Signal_kind::pre || last_pos_[g] < pos;
 }
 
+// An expression without the brackets around the whole of it, for an if: a
+// compiler warns of "if ((a == b))".
+String bare(const String &x) {
+  if (x.size() < 2 || x.front() != '(' || x.back() != ')') return x;
+  int depth = 0;
+  for (size_t i = 0; i + 1 < x.size(); ++i) {
+    depth += x[i] == '(' ? 1 : x[i] == ')' ? -1 : 0;
+    if (depth == 0) return x;  // the first bracket closes before the end
+  }
+  return x.substr(1, x.size() - 2);
+}
+
 // Tree e as a C expression for the static schedule, read by component k:
 // booleans are 0 or 1 (as in the reaction engine), arithmetic is checked,
 // and whatever the schedule cannot decide (a signal not yet decided, a type
@@ -1201,8 +1213,8 @@ String Generator::fast_star(int k, int star, std::vector<int> &targets) {
         sh += (sh.empty() ? "" : " | ") + cond(o2);
       }
       if (j == i + 1) {
-        q << "      if (" << cond(g[i]) << ") {\n";
-        if (!sh.empty()) q << "        if (" << sh << ") break;\n";
+        q << "      if (" << bare(cond(g[i])) << ") {\n";
+        if (!sh.empty()) q << "        if (" << bare(sh) << ") break;\n";
         q << take(g[i], "        ") << "      }\n";
         i = j;
         continue;
@@ -1214,7 +1226,7 @@ String Generator::fast_star(int k, int star, std::vector<int> &targets) {
         sum += (x > i ? " + e" : "e") + std::to_string(x);
       }
       q << "        if (" << sum << ") {\n";
-      if (!sh.empty()) q << "          if (" << sh << ") break;\n";
+      if (!sh.empty()) q << "          if (" << bare(sh) << ") break;\n";
       q << "          if (" << sum << " > 1) {\n            (void)" << p_
         << "fail_fast(s);\n            return;\n          }\n";
       for (size_t x = i; x < j; ++x) {

@@ -192,8 +192,9 @@ TEST(CodegenSchedule, GivesWayToTheReactionWhereItMust) {
     test_support::write_file(c.trace, cases[k].trace);
     runs.push_back(c);
   }
-  for (const std::string &d : codegen_support::differences(runs, work.path(), "gcc", "-O2"))
-    ADD_FAILURE() << d;
+  for (const char *compiler : {"gcc", "clang"})
+    for (const std::string &d : codegen_support::differences(runs, work.path(), compiler, "-O2"))
+      ADD_FAILURE() << compiler << ": " << d;
 }
 
 }  // namespace
