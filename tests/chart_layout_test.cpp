@@ -39,9 +39,10 @@ const char *const conditions[] = {"",
                                   "pre(a) or b"};
 
 // A chart of the given number of components, each a connected automaton of
-// 1 to 6 stars; with piled, every star and point stands at (5, 5), else at
-// random places (the structure does not depend on it).
-znt_tpen_fichier generated(unsigned seed, int components, bool piled) {
+// `smallest` to `largest` stars; with piled, every star and point stands at (5, 5),
+// else at random places (the structure does not depend on it).
+znt_tpen_fichier generated(unsigned seed, int components, bool piled, int smallest,
+                           int largest) {
   lcg structure{seed}, places{seed * 7 + 1};
   auto place = [&]() { return piled ? 5.0 : places.below(400) / 10.0; };
   znt_tpen_fichier chart;
@@ -63,7 +64,7 @@ znt_tpen_fichier generated(unsigned seed, int components, bool piled) {
                                                  place(), priority, condition, actions));
   };
   for (int c = 0; c < components; ++c) {
-    const int first = chart.nbr_etats(), n = 1 + structure.below(6);
+    const int first = chart.nbr_etats(), n = smallest + structure.below(largest - smallest + 1);
     for (int k = 0; k < n; ++k) {
       String name = structure.chance(20) ? String("")
                     : structure.chance(10) ? String("a_star_with_a_long_name")
@@ -96,6 +97,14 @@ znt_tpen_fichier generated(unsigned seed, int components, bool piled) {
 
 bool boxes_overlap(const znt_box &a, const znt_box &b) {
   return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// Where the view draws a star's name: centred three quarters of the
+// diameter above the star's centre, half a unit high, 3.4 characters a unit.
+znt_box name_box(const znt_tpen_etat &star) {
+  const double half_width = static_cast<double>(shown_characters(star.mon_nom())) / 3.4 / 2;
+  const double centre = star.ma_posy() - 0.75 * star.mon_diametre();
+  return {star.ma_posx() - half_width, centre - 0.25, star.ma_posx() + half_width, centre + 0.25};
 }
 
 bool box_meets_circle(const znt_box &b, double x, double y, double r) {
@@ -135,6 +144,9 @@ void expect_sound_layout(const znt_tpen_fichier &chart) {
     labels.push_back({i, transition_label_box(t[i], label)});
     reach(labels.back().second.x0, labels.back().second.y0);
   }
+  std::vector<std::pair<int, znt_box>> names;
+  for (int i = 0; i < chart.nbr_etats(); ++i)
+    if (!s[i].mon_nom().empty()) names.push_back({i, name_box(s[i])});
   for (size_t a = 0; a < labels.size(); ++a) {
     for (size_t b = 0; b < a; ++b)
       EXPECT_FALSE(boxes_overlap(labels[a].second, labels[b].second))
@@ -143,6 +155,21 @@ void expect_sound_layout(const znt_tpen_fichier &chart) {
       EXPECT_FALSE(box_meets_circle(labels[a].second, s[i].ma_posx(), s[i].ma_posy(),
                                     s[i].mon_diametre() / 2))
           << "label of transition " << labels[a].first << " and star " << i;
+    for (const auto &name : names)
+      EXPECT_FALSE(boxes_overlap(labels[a].second, name.second))
+          << "label of transition " << labels[a].first << " and name of star " << name.first;
+  }
+  // A name stays clear of the other stars and their names.
+  for (size_t a = 0; a < names.size(); ++a) {
+    for (size_t b = 0; b < a; ++b)
+      EXPECT_FALSE(boxes_overlap(names[a].second, names[b].second))
+          << "names of stars " << names[b].first << " and " << names[a].first;
+    for (int i = 0; i < chart.nbr_etats(); ++i) {
+      if (i == names[a].first) continue;
+      EXPECT_FALSE(box_meets_circle(names[a].second, s[i].ma_posx(), s[i].ma_posy(),
+                                    s[i].mon_diametre() / 2))
+          << "name of star " << names[a].first << " and star " << i;
+    }
   }
   if (left < HUGE_VAL) {
     EXPECT_LE(left, 5);
@@ -180,26 +207,27 @@ struct generated_case {
   unsigned seed;
   int components;
   bool piled;
+  int smallest, largest;  // stars of an automaton
 };
 
 void PrintTo(const generated_case &c, std::ostream *os) {
   *os << "seed " << c.seed << ", " << c.components << " components"
-      << (c.piled ? ", piled up" : ", scattered");
+      << " of " << c.smallest << " to " << c.largest << " stars" << (c.piled ? ", piled up" : ", scattered");
 }
 
 class GeneratedCharts : public ::testing::TestWithParam<generated_case> {};
 
 TEST_P(GeneratedCharts, NothingOverlapsAndEverythingIsOnTheSheet) {
   const generated_case &c = GetParam();
-  znt_tpen_fichier chart = generated(c.seed, c.components, c.piled);
+  znt_tpen_fichier chart = generated(c.seed, c.components, c.piled, c.smallest, c.largest);
   lay_out(chart);
   expect_sound_layout(chart);
 }
 
 TEST_P(GeneratedCharts, TheLayoutIgnoresWhereThingsStoodAndKeepsWhatItGives) {
   const generated_case &c = GetParam();
-  znt_tpen_fichier chart = generated(c.seed, c.components, c.piled);
-  znt_tpen_fichier elsewhere = generated(c.seed, c.components, !c.piled);
+  znt_tpen_fichier chart = generated(c.seed, c.components, c.piled, c.smallest, c.largest);
+  znt_tpen_fichier elsewhere = generated(c.seed, c.components, !c.piled, c.smallest, c.largest);
   lay_out(chart);
   lay_out(elsewhere);
   expect_same_places(chart, elsewhere);
@@ -210,13 +238,13 @@ TEST_P(GeneratedCharts, TheLayoutIgnoresWhereThingsStoodAndKeepsWhatItGives) {
 
 TEST_P(GeneratedCharts, SavesAndReloadsWithTheSamePlaces) {
   const generated_case &c = GetParam();
-  znt_tpen_fichier chart = generated(c.seed, c.components, c.piled);
+  znt_tpen_fichier chart = generated(c.seed, c.components, c.piled, c.smallest, c.largest);
   lay_out(chart);
   TempDir dir;
   ASSERT_TRUE(chart.put_znt(dir.file("gen.znt"), "gen"));
   const std::unique_ptr<znt_tpen_fichier> reloaded = parse_silently(dir.file("gen.znt"));
   ASSERT_TRUE(reloaded);
-  expect_same_places(chart, *reloaded, 1e-9);
+  expect_same_places(chart, *reloaded);
 }
 
 std::vector<generated_case> generated_cases() {
@@ -225,9 +253,15 @@ std::vector<generated_case> generated_cases() {
   unsigned seed = 1;
   for (int n : components)
     for (bool piled : {true, false})
-      for (int k = 0; k < 3; ++k) cases.push_back({seed++, n, piled});
+      for (int k = 0; k < 3; ++k) cases.push_back({seed++, n, piled, 1, 6});
   // Large enough (some 500 stars) for straight transitions instead of routes.
-  cases.push_back({seed++, 150, true});
+  cases.push_back({seed++, 150, true, 1, 6});
+  // Automata of some hundred stars, alone or beside small ones: the
+  // layered engine.
+  for (bool piled : {true, false}) {
+    cases.push_back({seed++, 1, piled, 100, 400});
+    cases.push_back({seed++, 4, piled, 1, 200});
+  }
   return cases;
 }
 
