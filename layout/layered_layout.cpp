@@ -25,7 +25,7 @@ const double bend_label_gap = 0.15;
 // line before the next line is tried.
 const double max_shift = 1.5;
 // Ordering sweeps (down, up, ...) and placing passes.
-const int sweeps = 4;
+const int sweeps = 8;
 
 // One transition between stars of the component (local indexes, -1 for
 // none), with the gap it bends in: gap g lies above row g.
