@@ -267,6 +267,7 @@ struct edge_entry {
   Agedge_t *edge;
   Agnode_t *start;  // node where a transition without source starts
   Agnode_t *end;    // point node where a transition without target ends
+  int source, target;  // star idents, -1 for none
   double label_width;  // units; 0 without label text
 };
 
@@ -283,18 +284,17 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
   const znt_tpen_etat *states = chart.ma_table_etats();
   const znt_tpen_transition *transitions = chart.ma_table_transitions();
   const std::vector<std::vector<int>> loops = loops_of(chart, c);
-  // Each star a box as large as its room, name included, the same on both
-  // sides of its centre (dot centres nodes); a plain star a circle.
+  // Each star a box as large as its room, name included; the star stands
+  // off the box's centre by as much as its room is uneven. A plain star is a
+  // circle.
   std::vector<Agnode_t *> node(chart.nbr_etats(), nullptr);
   std::vector<star_room> rooms(chart.nbr_etats());
   for (int s : c.stars) {
     Agnode_t *n = agnode(g, text(("s" + std::to_string(s)).c_str()), 1);
     const star_room &room = rooms[s] = room_of(chart, states[s], loops[s]);
     const double r = laid_out_diameter(states[s]) / 2;
-    const double half_width = std::max(room.left, room.right);
-    const double half_height = std::max(room.down, room.up);
-    if (half_width > r || half_height > r) {
-      const std::string w = inches(2 * half_width), h = inches(2 * std::max(half_height, r));
+    if (room.left > r || room.right > r || room.up > r || room.down > r) {
+      const std::string w = inches(room.left + room.right), h = inches(room.up + room.down);
       agset(n, text("width"), text(w.c_str()));
       agset(n, text("height"), text(h.c_str()));
     } else {
@@ -310,7 +310,8 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
     const znt_tpen_transition &t = transitions[i];
     const znt_transition_ends e = transition_ends(chart, t);
     if (e.source && e.source == e.target) continue;  // a self-loop: placed with its star
-    edge_entry entry{i, nullptr, nullptr, nullptr, 0};
+    edge_entry entry{i, nullptr, nullptr, nullptr, e.source ? static_cast<int>(e.source - states) : -1,
+                     e.target ? static_cast<int>(e.target - states) : -1, 0};
     Agnode_t *tail, *head;
     const std::string id = std::to_string(i);
     if (e.source) {
@@ -358,23 +359,40 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
   auto centre = [&](Agnode_t *n) { return unit(ND_coord(n)); };
 
   for (int s : c.stars) {
-    const znt_vertex p = centre(node[s]);
+    const star_room &room = rooms[s];
+    const znt_vertex box = centre(node[s]);
+    const znt_vertex p{box.x + (room.left - room.right) / 2, box.y + (room.up - room.down) / 2};
     layout.stars[s] = {p.x, p.y};
     place_loops(chart, states[s], rooms[s], p.x, p.y, layout);
     add_star(chart, rooms[s], p.x, p.y, layout, extent);
   }
   for (const edge_entry &entry : edges) {
+    auto star_or_node = [&](int star, Agnode_t *n) {
+      return star >= 0 ? znt_vertex{layout.stars[star].x, layout.stars[star].y} : centre(n);
+    };
     std::vector<znt_vertex> v;
-    v.push_back(centre(agtail(entry.edge)));
-    if (routed)
-      for (const znt_vertex &p : spline_samples(entry.edge)) v.push_back(unit({p.x, p.y}));
-    v.push_back(centre(aghead(entry.edge)));
+    v.push_back(star_or_node(entry.source, agtail(entry.edge)));
+    if (routed) {
+      // The route joins the centres of the boxes; it is moved gradually to
+      // join the stars, which stand off those centres.
+      const znt_vertex tail = centre(agtail(entry.edge)), head = centre(aghead(entry.edge));
+      const znt_vertex to = star_or_node(entry.target, aghead(entry.edge));
+      const double from_dx = v[0].x - tail.x, from_dy = v[0].y - tail.y;
+      const double to_dx = to.x - head.x, to_dy = to.y - head.y;
+      const std::vector<znt_vertex> samples = spline_samples(entry.edge);
+      for (size_t k = 0; k < samples.size(); ++k) {
+        const double t = samples.size() > 1 ? static_cast<double>(k) / (samples.size() - 1) : 0.5;
+        const znt_vertex p = unit({samples[k].x, samples[k].y});
+        v.push_back({p.x + (1 - t) * from_dx + t * to_dx, p.y + (1 - t) * from_dy + t * to_dy});
+      }
+    }
+    v.push_back(star_or_node(entry.target, aghead(entry.edge)));
 
-    // An initial transition runs straight from its start, left of where dot
-    // put it; any other through the bends of its route.
+    // An initial transition runs straight from its start, above its target
+    // and left of it; any other through the bends of its route.
     std::vector<znt_vertex> points;
     if (entry.start)
-      points.push_back({v.front().x - initial_offset, v.front().y});
+      points.push_back({v.back().x - initial_offset, v.front().y});
     else
       bends(v, 0, v.size() - 1, points);
     if (entry.end) points.push_back(v.back());
