@@ -34,7 +34,7 @@ const double bend_tolerance = 0.1;
 // at most so many stars and components of at most so many; beyond, they run
 // straight between their stars: the routes take most of dot's time, growing
 // fast with the size of an automaton and the ranks its transitions cross.
-const int routed_chart_stars = 400;
+const int routed_chart_stars = 200;
 const size_t routed_component_stars = 40;
 // Automata of more stars are laid out by the layered engine of this room
 // instead of dot, whose ranking, ordering and placing grow much faster than
