@@ -268,8 +268,9 @@ std::vector<generated_case> generated_cases() {
 INSTANTIATE_TEST_SUITE_P(Layout, GeneratedCharts, ::testing::ValuesIn(generated_cases()));
 
 // One component: an initial transition into S0, S0 -> S1 labelled, a
-// self-loop on S1, and a final transition leaving S1.
-znt_tpen_fichier small_chart() {
+// self-loop on S1, and a final transition leaving S1; with a tail, S1 also
+// leads to a chain of so many more stars.
+znt_tpen_fichier small_chart(int tail = 0) {
   znt_tpen_fichier chart;
   chart.def_modele(3);
   chart.def_nom_module("small");
@@ -279,11 +280,21 @@ znt_tpen_fichier small_chart() {
   chart.add_fin_transition(znt_tpen_transition(0, 1, 0, {}, 5, 5, 0, "go", {}));
   chart.add_fin_transition(znt_tpen_transition(1, 1, 0, {5, 5, 5, 5}, 5, 5, 2, "again", {}));
   chart.add_fin_transition(znt_tpen_transition(1, -1, 0, {5, 5}, 5, 5, 0, "out", {}));
+  for (int k = 0; k < tail; ++k) {
+    chart.add_fin_etat(znt_tpen_etat(1, "T" + std::to_string(k), 5, 5, znt_run_instance()));
+    chart.add_fin_transition(znt_tpen_transition(k == 0 ? 1 : k + 1, k + 2, 0, {}, 5, 5, 0, "on", {}));
+  }
   return chart;
 }
 
-TEST(ChartLayout, InitialTransitionsStartJustAboveTheirTarget) {
-  znt_tpen_fichier chart = small_chart();
+// The small chart alone (laid out by dot) and with a tail of 70 stars (an
+// automaton for the layered engine).
+class BothEngines : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Layout, BothEngines, ::testing::Values(0, 70));
+
+TEST_P(BothEngines, InitialTransitionsStartJustAboveTheirTarget) {
+  znt_tpen_fichier chart = small_chart(GetParam());
   lay_out(chart);
   const znt_tpen_etat &s0 = chart.ma_table_etats()[0];
   const std::vector<double> &p = chart.ma_table_transitions()[0].liste_positions();
@@ -293,8 +304,8 @@ TEST(ChartLayout, InitialTransitionsStartJustAboveTheirTarget) {
   EXPECT_LE(std::fabs(p[0] - s0.ma_posx()), 1);
 }
 
-TEST(ChartLayout, SelfLoopsTurnBesideTheirStarAndFinalTransitionsEndBeyondIt) {
-  znt_tpen_fichier chart = small_chart();
+TEST_P(BothEngines, SelfLoopsTurnBesideTheirStarAndFinalTransitionsEndBeyondIt) {
+  znt_tpen_fichier chart = small_chart(GetParam());
   lay_out(chart);
   const znt_tpen_etat &s1 = chart.ma_table_etats()[1];
   const double r = s1.mon_diametre() / 2;
@@ -311,8 +322,8 @@ TEST(ChartLayout, SelfLoopsTurnBesideTheirStarAndFinalTransitionsEndBeyondIt) {
   EXPECT_GT(std::hypot(end_x - s1.ma_posx(), end_y - s1.ma_posy()), r + 0.5);
 }
 
-TEST(ChartLayout, TheLabelIsCentredWhereItsTransitionRuns) {
-  znt_tpen_fichier chart = small_chart();
+TEST_P(BothEngines, TheLabelIsCentredWhereItsTransitionRuns) {
+  znt_tpen_fichier chart = small_chart(GetParam());
   lay_out(chart);
   const znt_tpen_etat &s0 = chart.ma_table_etats()[0], &s1 = chart.ma_table_etats()[1];
   const znt_box b = transition_label_box(chart.ma_table_transitions()[1], "go");
