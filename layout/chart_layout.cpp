@@ -121,12 +121,14 @@ class gv_graph {
   bool laid_out_ = false;
 };
 
-// Stars joined by transitions, components ordered by their smallest star.
+// The root of s's set, halving the path.
 int root(std::vector<int> &parent, int s) {
   while (parent[s] != s) s = parent[s] = parent[parent[s]];
   return s;
 }
 
+// Stars joined by transitions, components ordered by their smallest star;
+// transitions joining no star go to orphans.
 std::vector<component> components_of(const znt_tpen_fichier &chart,
                                      std::vector<int> &orphans) {
   const int n = chart.nbr_etats();
