@@ -67,7 +67,7 @@ void BM_layout_one_automaton(benchmark::State &state) { lay_out(state, 1 << 30);
 BENCHMARK(BM_layout_automata_of_10)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 // The largest automata whose transitions follow dot's routes, in the largest
 // chart where they do (200 stars).
-BENCHMARK(BM_layout_automata_of_40)->Arg(100)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_layout_automata_of_40)->Arg(100)->Arg(200)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_layout_automata_of_50)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 // The largest automata dot lays out; larger ones take the layered engine.
 BENCHMARK(BM_layout_automata_of_60)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
