@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numeric>
 #include <string>
+#include <unordered_map>
 
 #include "chartfile/parse_znt.h"
 #include "chartfile/znt_store.h"
@@ -99,10 +101,60 @@ class quiet_graphviz {
   agusererrf previous_;
 };
 
+// Object idents that depend only on the order in which names are first
+// given. Graphviz's own idents for named objects are the addresses of their
+// interned names, which depend on what the process allocated before, and
+// dot breaks some ties by ident: with them the same chart could be laid out
+// differently after other layouts. Named objects get even idents, anonymous
+// ones odd idents, both counted per graph.
+struct name_idents {
+  std::unordered_map<std::string, IDTYPE> ids;
+  std::deque<std::string> names;  // name of ident 2 (k + 1) at k; stable addresses
+  IDTYPE anonymous = 1;
+};
+
+void *open_idents(Agraph_t *, Agdisc_t *) { return new name_idents; }
+
+long map_ident(void *state, int, char *name, IDTYPE *id, int create) {
+  name_idents &s = *static_cast<name_idents *>(state);
+  if (!name) {
+    *id = s.anonymous;
+    s.anonymous += 2;
+    return 1;
+  }
+  const auto found = s.ids.find(name);
+  if (found != s.ids.end()) {
+    *id = found->second;
+    return 1;
+  }
+  if (!create) return 0;
+  s.names.emplace_back(name);
+  *id = 2 * static_cast<IDTYPE>(s.names.size());
+  s.ids.emplace(name, *id);
+  return 1;
+}
+
+long alloc_ident(void *, int, IDTYPE) { return 0; }
+void free_ident(void *, int, IDTYPE) {}
+
+char *print_ident(void *state, int, IDTYPE id) {
+  name_idents &s = *static_cast<name_idents *>(state);
+  if (id % 2 != 0 || id == 0 || id / 2 > s.names.size()) return nullptr;
+  return const_cast<char *>(s.names[id / 2 - 1].c_str());
+}
+
+void close_idents(void *state) { delete static_cast<name_idents *>(state); }
+void register_ident(void *, int, void *) {}
+
+Agiddisc_t ordered_idents = {open_idents, map_ident,    alloc_ident,   free_ident,
+                             print_ident, close_idents, register_ident};
+Agdisc_t graph_discipline = {&AgMemDisc, &ordered_idents, &AgIoDisc};
+
 // A graph laid out by dot, freed with its layout.
 class gv_graph {
  public:
-  gv_graph(GVC_t *gvc, const char *name) : gvc_(gvc), g_(agopen(text(name), Agdirected, nullptr)) {}
+  gv_graph(GVC_t *gvc, const char *name)
+      : gvc_(gvc), g_(agopen(text(name), Agdirected, &graph_discipline)) {}
   ~gv_graph() {
     if (laid_out_) gvFreeLayout(gvc_, g_);
     agclose(g_);

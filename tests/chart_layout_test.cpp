@@ -45,11 +45,10 @@ znt_tpen_fichier generated(unsigned seed, int components, bool piled, int smalle
                            int largest) {
   lcg structure{seed}, places{seed * 7 + 1};
   auto place = [&]() { return piled ? 5.0 : places.below(400) / 10.0; };
-  znt_tpen_fichier chart;
-  chart.def_modele(3);
-  chart.def_nom_module("gen");
-  chart.add_fin_action("emit o");
-  chart.add_fin_action("counter := counter + 1; emit a_rather_long_output_name");
+  znt_tpen_fichier chart(
+      "gen", 3, {"pure"}, {}, {}, {}, {}, {},
+      {znt_declaration_progs("", "a_run_with_a_long_name.znt", "a_run_with_a_long_name", {}, {}, {})},
+      {}, {}, {}, {"emit o", "counter := counter + 1; emit a_rather_long_output_name"});
   auto transition = [&](int source, int target, int points) {
     std::vector<double> p;
     for (int k = 0; k < points; ++k) {
@@ -72,8 +71,8 @@ znt_tpen_fichier generated(unsigned seed, int components, bool piled, int smalle
       list_int actions;
       if (structure.chance(25)) actions.push_back(structure.below(2));
       if (structure.chance(10)) actions.push_back(0);
-      znt_tpen_etat star(structure.chance(15) ? 2 : 1, name, place(), place(), znt_run_instance(),
-                         actions);
+      const znt_run_instance run = structure.chance(10) ? znt_run_instance(0, "") : znt_run_instance();
+      znt_tpen_etat star(structure.chance(15) ? 2 : 1, name, place(), place(), run, actions);
       chart.add_fin_etat(star);
     }
     transition(-1, first, 1);  // the initial transition
@@ -99,12 +98,38 @@ bool boxes_overlap(const znt_box &a, const znt_box &b) {
   return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
-// Where the view draws a star's name: centred three quarters of the
-// diameter above the star's centre, half a unit high, 3.4 characters a unit.
-znt_box name_box(const znt_tpen_etat &star) {
-  const double half_width = static_cast<double>(shown_characters(star.mon_nom())) / 3.4 / 2;
-  const double centre = star.ma_posy() - 0.75 * star.mon_diametre();
-  return {star.ma_posx() - half_width, centre - 0.25, star.ma_posx() + half_width, centre + 0.25};
+// The texts the view draws with a star, 3.4 characters a unit and half a
+// unit high: its name centred three quarters of the diameter above its
+// centre, its run's module name centred on it, its actions one every half
+// unit from the height of its centre, three quarters of the diameter right.
+struct star_text {
+  int star;
+  const char *what;
+  znt_box box;
+};
+
+std::vector<star_text> star_texts(const znt_tpen_fichier &chart) {
+  std::vector<star_text> texts;
+  for (int i = 0; i < chart.nbr_etats(); ++i) {
+    const znt_tpen_etat &star = chart.ma_table_etats()[i];
+    const double x = star.ma_posx(), y = star.ma_posy(), d = star.mon_diametre();
+    auto centred = [&](const String &text, double cy) {
+      const double half_width = static_cast<double>(shown_characters(text)) / 3.4 / 2;
+      return znt_box{x - half_width, cy - 0.25, x + half_width, cy + 0.25};
+    };
+    if (!star.mon_nom().empty()) texts.push_back({i, "name", centred(star.mon_nom(), y - 0.75 * d)});
+    if (chart.valid_run_ident(star.mon_ident_run()))
+      texts.push_back({i, "run name",
+                       centred(chart.ma_table_progs_externes()[star.mon_ident_run()].nom_module(), y)});
+    double row = 0;
+    for (int a : star.mes_actions()) {
+      if (chart.valid_action_ident(a))
+        texts.push_back({i, "action", label_box_at(x + 0.75 * d, y + row - 0.5,
+                                                   shown_characters(chart.ma_table_actions()[a]))});
+      row += 0.5;
+    }
+  }
+  return texts;
 }
 
 bool box_meets_circle(const znt_box &b, double x, double y, double r) {
@@ -144,9 +169,7 @@ void expect_sound_layout(const znt_tpen_fichier &chart) {
     labels.push_back({i, transition_label_box(t[i], label)});
     reach(labels.back().second.x0, labels.back().second.y0);
   }
-  std::vector<std::pair<int, znt_box>> names;
-  for (int i = 0; i < chart.nbr_etats(); ++i)
-    if (!s[i].mon_nom().empty()) names.push_back({i, name_box(s[i])});
+  const std::vector<star_text> texts = star_texts(chart);
   for (size_t a = 0; a < labels.size(); ++a) {
     for (size_t b = 0; b < a; ++b)
       EXPECT_FALSE(boxes_overlap(labels[a].second, labels[b].second))
@@ -155,20 +178,24 @@ void expect_sound_layout(const znt_tpen_fichier &chart) {
       EXPECT_FALSE(box_meets_circle(labels[a].second, s[i].ma_posx(), s[i].ma_posy(),
                                     s[i].mon_diametre() / 2))
           << "label of transition " << labels[a].first << " and star " << i;
-    for (const auto &name : names)
-      EXPECT_FALSE(boxes_overlap(labels[a].second, name.second))
-          << "label of transition " << labels[a].first << " and name of star " << name.first;
+    for (const star_text &text : texts)
+      EXPECT_FALSE(boxes_overlap(labels[a].second, text.box))
+          << "label of transition " << labels[a].first << " and " << text.what << " of star "
+          << text.star;
   }
-  // A name stays clear of the other stars and their names.
-  for (size_t a = 0; a < names.size(); ++a) {
-    for (size_t b = 0; b < a; ++b)
-      EXPECT_FALSE(boxes_overlap(names[a].second, names[b].second))
-          << "names of stars " << names[b].first << " and " << names[a].first;
+  // A star's texts stay clear of the other stars and their texts.
+  for (size_t a = 0; a < texts.size(); ++a) {
+    for (size_t b = 0; b < a; ++b) {
+      if (texts[a].star == texts[b].star) continue;
+      EXPECT_FALSE(boxes_overlap(texts[a].box, texts[b].box))
+          << texts[b].what << " of star " << texts[b].star << " and " << texts[a].what
+          << " of star " << texts[a].star;
+    }
     for (int i = 0; i < chart.nbr_etats(); ++i) {
-      if (i == names[a].first) continue;
-      EXPECT_FALSE(box_meets_circle(names[a].second, s[i].ma_posx(), s[i].ma_posy(),
+      if (i == texts[a].star) continue;
+      EXPECT_FALSE(box_meets_circle(texts[a].box, s[i].ma_posx(), s[i].ma_posy(),
                                     s[i].mon_diametre() / 2))
-          << "name of star " << names[a].first << " and star " << i;
+          << texts[a].what << " of star " << texts[a].star << " and star " << i;
     }
   }
   if (left < HUGE_VAL) {
@@ -352,6 +379,19 @@ TEST(ChartLayout, RenewsTheSignatureAndKeepsEverythingButPlaces) {
     EXPECT_EQ(before.ma_table_etats()[i].mon_nom(), chart.ma_table_etats()[i].mon_nom());
     EXPECT_EQ(before.ma_table_etats()[i].mon_diametre(), chart.ma_table_etats()[i].mon_diametre());
   }
+}
+
+// Graphviz keeps no trace of one layout in the next: the same chart laid out
+// again after others gets the same places.
+TEST(ChartLayout, LayoutsBeforeChangeNothing) {
+  const znt_tpen_fichier chart = generated(43, 150, true, 1, 6);
+  znt_tpen_fichier first = chart;
+  lay_out(first);
+  znt_tpen_fichier other = generated(7, 20, false, 1, 6);
+  lay_out(other);
+  znt_tpen_fichier again = chart;
+  lay_out(again);
+  expect_same_places(first, again);
 }
 
 TEST(ChartLayout, EmptyChartsAndTransitionsJoiningNoStarStayOnTheSheet) {
