@@ -126,6 +126,7 @@ class Generator {
   void start_functions();
   void instance_functions();
   void interface_functions();
+  String output_writes(const std::function<String(int)> &present) const;
   void schedule();
   bool decided(int g, int pos) const;
   String fast_expr(const Expr &e, int k, bool condition);
@@ -1375,12 +1376,7 @@ void Generator::fast_functions() {
       a << "  s->p.prev_present[" << g << "] = s->p.now[" << g << "] != 0;\n  s->p.prev_value[" << g
         << "] = s->p.value[" << g << "];\n";
   a << "  ++s->p.instant;\n  s->p.code = 0;\n  s->p.message_length = 0;\n  s->p.message[0] = '\\0';\n";
-  for (size_t x = 0; x < top.outputs.size(); ++x) {
-    const int g = c_.instances[0].signal_of[top.outputs[x]];
-    a << "  s->out_" << out_field_[x] << " = s->p.now[" << g << "] != 0;\n";
-    if (top.signals[top.outputs[x]].valued)
-      a << "  s->out_" << out_field_[x] << "_value = s->p.value[" << g << "];\n";
-  }
+  a << output_writes([](int g) { return "s->p.now[" + std::to_string(g) + "] != 0"; });
   a << "  return true;\n}\n\n";
   code_ << a.str();
 }
@@ -1404,6 +1400,20 @@ std::vector<String> field_names(const std::vector<String> &names) {
     out.push_back(candidate);
   }
   return out;
+}
+
+// The output fields set from the instant's signals; present(g) is the C
+// expression of signal g's presence.
+String Generator::output_writes(const std::function<String(int)> &present) const {
+  const zsem::Module &top = c_.top();
+  std::ostringstream f;
+  for (size_t x = 0; x < top.outputs.size(); ++x) {
+    const int g = c_.instances[0].signal_of[top.outputs[x]];
+    f << "  s->out_" << out_field_[x] << " = " << present(g) << ";\n";
+    if (top.signals[top.outputs[x]].valued)
+      f << "  s->out_" << out_field_[x] << "_value = s->p.value[" << g << "];\n";
+  }
+  return f.str();
 }
 
 void Generator::interface_functions() {
@@ -1449,14 +1459,9 @@ void Generator::interface_functions() {
   }
   f << "}\n\n";
 
-  f << "static void " << p << "write_outputs(" << p << "state *s)\n{\n  (void)s;\n";
-  for (size_t x = 0; x < top.outputs.size(); ++x) {
-    const int g = c_.instances[0].signal_of[top.outputs[x]];
-    f << "  s->out_" << out_field_[x] << " = s->p.status[" << g << "] == 1;\n";
-    if (top.signals[top.outputs[x]].valued)
-      f << "  s->out_" << out_field_[x] << "_value = s->p.value[" << g << "];\n";
-  }
-  f << "}\n\n";
+  f << "static void " << p << "write_outputs(" << p << "state *s)\n{\n  (void)s;\n"
+    << output_writes([](int g) { return "s->p.status[" + std::to_string(g) + "] == 1"; })
+    << "}\n\n";
   code_ << f.str();
 }
 

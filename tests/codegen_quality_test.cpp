@@ -40,6 +40,18 @@ TEST(CodegenQuality, ExamplesCompileWithoutWarningsUnderGccAndClang) {
   }
 }
 
+// chart in dir, replayed on a trace of that text written beside it.
+codegen_support::Case replay_case(const std::string &name, const znt_tpen_fichier &chart,
+                                  const TempDir &dir, const std::string &trace) {
+  test_support::write_file(dir.file("t.trace"), trace);
+  codegen_support::Case c;
+  c.name = name;
+  c.chart = &chart;
+  c.folder = dir.path();
+  c.trace = dir.file("t.trace");
+  return c;
+}
+
 TEST(CodegenQuality, ModuleNamesBecomeIdentifiers) {
   const struct {
     const char *name, *identifier;
@@ -69,12 +81,8 @@ TEST(CodegenQuality, OddNamesAndTextsCompile) {
   TempDir dir;
   std::string error;
   ASSERT_TRUE(codegen_support::write_module(*chart, dir.path(), dir.path(), "odd", error)) << error;
-  test_support::write_file(dir.file("t.trace"), "\ngo\ngoOn\ngo goOn\ngo\n");
-  codegen_support::Case c;
-  c.name = "odd";
-  c.chart = chart.get();
-  c.folder = dir.path();
-  c.trace = dir.file("t.trace");
+  const codegen_support::Case c =
+      replay_case("odd", *chart, dir, "\ngo\ngoOn\ngo goOn\ngo\n");
   TempDir work;
   for (const char *compiler : {"gcc", "clang"})
     for (const std::string &d : codegen_support::differences({c}, work.path(), compiler))
@@ -161,12 +169,7 @@ TEST(CodegenQuality, NestedRunsWithoutRecursion) {
         calls[caller].insert(c.first);
   EXPECT_EQ(recursive_function(calls), "");
 
-  test_support::write_file(dir.file("t.trace"), "\na\n\nr\na\nr a\n\n");
-  codegen_support::Case c;
-  c.name = "nested";
-  c.chart = chart.get();
-  c.folder = dir.path();
-  c.trace = dir.file("t.trace");
+  const codegen_support::Case c = replay_case("nested", *chart, dir, "\na\n\nr\na\nr a\n\n");
   TempDir work;
   for (const std::string &d : codegen_support::differences({c}, work.path())) ADD_FAILURE() << d;
 }
