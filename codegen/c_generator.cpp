@@ -1213,8 +1213,12 @@ String Generator::fast_star(int k, int star, std::vector<int> &targets) {
         if (other.kind == first.kind || other.kind == zsem::normal_termination) continue;
         sh += (sh.empty() ? "" : " | ") + cond(o2);
       }
+      auto text = [&](int t) {
+        const String &c = m.transitions[t].condition.text;
+        return c.empty() ? String() : " /* " + comment(c) + " */";
+      };
       if (j == i + 1) {
-        q << "      if (" << bare(cond(g[i])) << ") {\n";
+        q << "      if (" << bare(cond(g[i])) << ") {" << text(g[i]) << "\n";
         if (!sh.empty()) q << "        if (" << bare(sh) << ") break;\n";
         q << take(g[i], "        ") << "      }\n";
         i = j;
@@ -1223,7 +1227,7 @@ String Generator::fast_star(int k, int star, std::vector<int> &targets) {
       String sum;
       q << "      {\n";
       for (size_t x = i; x < j; ++x) {
-        q << "        const int e" << x << " = " << cond(g[x]) << ";\n";
+        q << "        const int e" << x << " = " << cond(g[x]) << ";" << text(g[x]) << "\n";
         sum += (x > i ? " + e" : "e") + std::to_string(x);
       }
       q << "        if (" << sum << ") {\n";
@@ -1321,6 +1325,10 @@ void Generator::fast_functions() {
           << calls.str() << "  default:\n    (void)" << p << "fail_fast(s);\n    break;\n  }\n}\n\n";
   }
   std::ostringstream f;
+  f << "/* The schedule reads and writes presences as now[g]:";
+  for (size_t g = 0; g < c_.signals.size(); ++g)
+    f << (g % 8 ? " " : "\n  ") << g << " " << comment(c_.signals[g].name) << (g + 1 < c_.signals.size() ? "," : "");
+  f << ". */\n\n";
   f << "/* Per star, the schedule's function for it (-1: final), and where its\n"
        "   transitions' targets start in fast_to. */\n";
   table(f, p + "maybe_unused const int32_t", p + "fast_shape", shape_of);
