@@ -21,10 +21,21 @@ typedef struct {
   int64_t v;
 } @val;
 
-/* A condition or a value, evaluated for component k (track: count variable
-   uses and tell why on an error), and a condition as a run's start later in
-   the instant reads it (0 false, 1 true, 2 unknown). */
-typedef @val (*@expr_fn)(@state *s, int k, bool track);
+/* One node of a condition or value tree in @code, the trees' nodes in
+   post-order, each tree ended by op 0; @eval runs them on a stack. op: 1 a
+   constant (@kval[x]), 2 a presence and 3 a value of signal x (fa: of its
+   current incarnation), 4 variable x, 5 not, 6 and, 7 or, 8 binary
+   operator x, 9 unary operator x; fa and fb: whether the operands are
+   booleans. */
+typedef struct {
+  uint8_t op;
+  uint8_t fa;
+  uint8_t fb;
+  int32_t x;
+} @node;
+
+/* A condition as a run's start later in the instant reads it (0 false,
+   1 true, 2 unknown). */
 typedef int (*@fresh_fn)(@state *s);
 
 /* A statement: kind 0 emits a pure signal, 1 a valued one, 2 assigns a
@@ -32,7 +43,7 @@ typedef int (*@fresh_fn)(@state *s);
 typedef struct {
   uint8_t kind;
   int32_t target;
-  @expr_fn value;
+  int32_t value;     /* its tree's start in @code, -1 none */
   const char *why;
   int32_t text;      /* in @texts */
 } @stmt_info;
@@ -64,7 +75,7 @@ typedef struct {
   bool root_bool;    /* the condition is a boolean */
   int32_t instance;
   int32_t text;      /* the condition as written, quoted, in @texts */
-  @expr_fn cond;     /* none: always true */
+  int32_t cond;      /* its tree's start in @code, -1: always true */
   @fresh_fn fresh;   /* an initial transition of a run: as a start to come reads it */
   @span acts;        /* signals its actions can emit */
 } @trans_info;

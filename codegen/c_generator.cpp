@@ -115,9 +115,11 @@ class Generator {
     return "{" + std::to_string(at) + ", " + std::to_string(count) + "}";
   }
   bool node_bool(int i, const Expr &e, int n) const;
-  String expression_function(int i, const Expr &e, const String &name, const String &what);
+  String expression_nodes(int i, const Expr &e, int &depth);
+  String tree_start(int i, const Expr &e, const String &what);
+  String eval_function();
   String fresh_function(int i, const Expr &e, const String &name);
-  String shared_function(int i, const Expr &e, const String &what, bool fresh);
+  String shared_fresh(int i, const Expr &e);
   int text_index(const String &text);
   size_t can_size() const;
   void tables();
@@ -152,6 +154,14 @@ class Generator {
   std::vector<int> items_;
   std::ostringstream tables_, code_;
   std::map<String, String> functions_;  // generated function text -> its name
+  // The code table: its rows, each tree's start by its rows, the deepest
+  // stack, the constants.
+  std::ostringstream nodes_;
+  size_t node_count_ = 0;
+  std::map<String, String> trees_;
+  int depth_ = 1;
+  std::vector<String> kval_;
+  std::map<int64_t, int> kval_ids_;
   std::ostringstream protos_;           // their prototypes
   std::vector<String> cond_fn_, fresh_fn_;  // per transition: its functions, or 0
   std::vector<String> stmt_rows_;            // per statement: its row
@@ -268,14 +278,14 @@ bool Generator::node_bool(int i, const Expr &e, int n) const {
   }
 }
 
-// A function evaluating e three-valued as the engine does: operands in
-// order, the first error returned at once.
-String Generator::expression_function(int i, const Expr &e, const String &name,
-                                       const String &what) {
+// Tree e of instance i as nodes of the code table, in post-order (operands
+// in order, as the engine evaluates them), ended by op 0; also the deepest
+// stack it needs. A table row per node keeps a chart whose conditions all
+// differ cheap to compile.
+String Generator::expression_nodes(int i, const Expr &e, int &depth) {
   std::ostringstream f;
-  f << "/* " << comment(what) << " */\n";
-  f << "static " << p_ << "val " << p_ << name << "(" << p_
-    << "state *s, int k, bool track)\n{\n  (void)s;\n  (void)k;\n  (void)track;\n";
+  int height = 0;
+  depth = 1;
   // Post-order from the root, without recursion (trees may be 2,000 deep).
   std::vector<std::pair<int, int>> stack{{e.root, 0}};
   while (!stack.empty()) {
@@ -295,37 +305,36 @@ String Generator::expression_function(int i, const Expr &e, const String &name,
         continue;
       }
     }
-    const String v = "n" + std::to_string(n);
-    const String a = "n" + std::to_string(node.a), b = "n" + std::to_string(node.b);
-    const auto flag = [&](int x) { return String(node_bool(i, e, x) ? "true" : "false"); };
-    bool may_fail = true;
-    f << "  " << p_ << "val " << v << " = ";
+    const auto flag = [&](int x) { return String(x >= 0 && node_bool(i, e, x) ? "1" : "0"); };
     const char *ops[] = {"XOR", "XNOR", "NEG", "ADD", "SUB", "MUL", "DIV", "MOD",
                          "EQ",  "NE",   "LT",  "LE",  "GT",  "GE"};
-    int op = -1;
+    int op = -1, pops = 0;
+    const auto signal_node = [&](int code) {
+      const int g = signal(i, node.slot);
+      f << "{" << code << ", " << (owner_[g] == 0 ? 0 : 1) << ", 0, " << g << "}";
+    };
     switch (node.op) {
-      case Op::Const:
-        f << p_ << "known(" << int64_literal(node.k) << ");\n";
-        may_fail = false;
+      case Op::Const: {
+        auto found = kval_ids_.find(node.k);
+        if (found == kval_ids_.end()) {
+          found = kval_ids_.emplace(node.k, static_cast<int>(kval_.size())).first;
+          kval_.push_back(int64_literal(node.k));
+        }
+        f << "{1, 0, 0, " << found->second << "}";
         break;
-      case Op::Sig:
-        f << p_ << "sig(s, " << incarnation(i, node.slot) << ");\n";
-        may_fail = false;
-        break;
-      case Op::SigVal:
-        f << p_ << "sigval(s, " << incarnation(i, node.slot) << ");\n";
-        may_fail = false;
-        break;
-      case Op::Var:
-        f << p_ << "var(s, " << variable(i, node.slot) << ", k, track);\n";
-        break;
+      }
+      case Op::Sig: signal_node(2); break;
+      case Op::SigVal: signal_node(3); break;
+      case Op::Var: f << "{4, 0, 0, " << variable(i, node.slot) << "}"; break;
       case Op::Not:
-        f << p_ << "not(s, " << a << ", " << flag(node.a) << ", track);\n";
+        f << "{5, " << flag(node.a) << ", 0, 0}";
+        pops = 1;
         break;
       case Op::And:
       case Op::Or:
-        f << p_ << "andor(s, " << a << ", " << flag(node.a) << ", " << b << ", " << flag(node.b)
-          << ", " << (node.op == Op::Or ? "true" : "false") << ", track);\n";
+        f << "{" << (node.op == Op::Or ? 7 : 6) << ", " << flag(node.a) << ", " << flag(node.b)
+          << ", 0}";
+        pops = 2;
         break;
       case Op::Xor: op = 0; break;
       case Op::Xnor: op = 1; break;
@@ -344,13 +353,16 @@ String Generator::expression_function(int i, const Expr &e, const String &name,
     }
     if (op >= 0) {
       const bool unary = node.op == Op::Neg;
-      f << p_ << "apply(s, " << p_ << ops[op] << ", " << a << ", " << flag(node.a) << ", "
-        << (unary ? a : b) << ", " << (unary ? String("false") : flag(node.b)) << ", track);\n";
+      f << "{" << (unary ? 9 : 8) << ", " << flag(node.a) << ", " << (unary ? "0" : flag(node.b))
+        << ", " << p_ << ops[op] << "}";
+      pops = unary ? 1 : 2;
     }
-    if (may_fail) f << "  if (" << v << ".st == 2) return " << v << ";\n";
+    f << ",\n";
+    height += 1 - pops;
+    depth = std::max(depth, height);
     stack.pop_back();
   }
-  f << "  return n" << e.root << ";\n}\n\n";
+  f << "{0, 0, 0, 0},\n";
   return f.str();
 }
 
@@ -531,22 +543,64 @@ void Generator::tables() {
   t << "\n};\n\n";
 }
 
-// The function evaluating e for instance i, shared by every tree that
-// evaluates the same way; what names the first user in a comment.
-String Generator::shared_function(int i, const Expr &e, const String &what, bool fresh) {
-  const String body = fresh ? fresh_function(i, e, "@@") : expression_function(i, e, "@@", "");
+// Start of tree e of instance i in the code table, shared by every tree
+// that evaluates the same way; what names the first user in a comment.
+String Generator::tree_start(int i, const Expr &e, const String &what) {
+  int depth = 1;
+  const String rows = expression_nodes(i, e, depth);
+  auto found = trees_.find(rows);
+  if (found != trees_.end()) return found->second;
+  const String start = std::to_string(node_count_);
+  nodes_ << "/* " << start << ": " << comment(what) << " */\n" << rows;
+  node_count_ += static_cast<size_t>(std::count(rows.begin(), rows.end(), '\n'));
+  depth_ = std::max(depth_, depth);
+  trees_.emplace(rows, start);
+  return start;
+}
+
+// The fresh functions of runs' initial transitions, shared by every tree
+// that evaluates the same way.
+String Generator::shared_fresh(int i, const Expr &e) {
+  const String body = fresh_function(i, e, "@@");
   auto found = functions_.find(body);
   if (found != functions_.end()) return found->second;
-  const String name = p_ + (fresh ? "f" : "e") + std::to_string(functions_.size());
+  const String name = p_ + "f" + std::to_string(functions_.size());
   String text = body;
   const size_t at = text.find(p_ + "@@(");
   text.replace(at, p_.size() + 2, name);
-  if (!fresh) text.replace(0, text.find('\n'), "/* " + comment(what) + " */");
   code_ << text;
-  protos_ << "static " << (fresh ? String("int ") : p_ + "val ") << name << "(" << p_
-          << (fresh ? "state *s);\n" : "state *s, int k, bool track);\n");
+  protos_ << "static int " << name << "(" << p_ << "state *s);\n";
   functions_.emplace(body, name);
   return name;
+}
+
+// The code table and the function that evaluates its trees three-valued as
+// the engine does: operands in order, the first error returned at once.
+String Generator::eval_function() {
+  std::ostringstream f;
+  table(f, "const int64_t", p_ + "kval", kval_);
+  f << "static const " << p_ << "node " << p_ << "code[] = {\n" << nodes_.str()
+    << "{0, 0, 0, 0}\n};\n\n"
+    << "/* Tree at pc evaluated for component k (track: count variable uses and\n"
+    << "   tell why on an error). */\n"
+    << "static " << p_ << "maybe_unused " << p_ << "val " << p_ << "eval(" << p_
+    << "state *s, int pc, int k, bool track)\n{\n  " << p_ << "val v[" << depth_ << "];\n"
+    << "  int n = 0;\n  for (;; ++pc) {\n    const " << p_ << "node *c = &" << p_ << "code[pc];\n"
+    << "    " << p_ << "val r;\n    switch (c->op) {\n"
+    << "    case 0:\n      return v[0];\n"
+    << "    case 1:\n      r = " << p_ << "known(" << p_ << "kval[c->x]);\n      break;\n"
+    << "    case 2:\n      r = " << p_ << "sig(s, c->fa ? " << p_ << "cur(s, c->x) : c->x);\n      break;\n"
+    << "    case 3:\n      r = " << p_ << "sigval(s, c->fa ? " << p_ << "cur(s, c->x) : c->x);\n      break;\n"
+    << "    case 4:\n      r = " << p_ << "var(s, c->x, k, track);\n      break;\n"
+    << "    case 5:\n      --n;\n      r = " << p_ << "not(s, v[n], c->fa, track);\n      break;\n"
+    << "    case 6:\n    case 7:\n      n -= 2;\n      r = " << p_
+    << "andor(s, v[n], c->fa, v[n + 1], c->fb, c->op == 7, track);\n      break;\n"
+    << "    case 8:\n      n -= 2;\n      r = " << p_
+    << "apply(s, c->x, v[n], c->fa, v[n + 1], c->fb, track);\n      break;\n"
+    << "    default:\n      --n;\n      r = " << p_
+    << "apply(s, c->x, v[n], c->fa, v[n], false, track);\n      break;\n"
+    << "    }\n    if (r.st == 2) return r;\n    v[n++] = r;\n  }\n}\n\n";
+  return f.str();
 }
 
 void Generator::conditions() {
@@ -559,25 +613,24 @@ void Generator::conditions() {
     for (size_t x = 0; x < m.transitions.size(); ++x) {
       const zsem::Transition &tr = m.transitions[x];
       if (tr.condition.tree.root < 0) {
-        cond_fn_.push_back("0");
+        cond_fn_.push_back("-1");
         fresh_fn_.push_back("0");
         continue;
       }
-      cond_fn_.push_back(shared_function(i, tr.condition.tree,
-                                         "transition " + std::to_string(tr.id) +
-                                             compiled(i).where + ": " + tr.condition.text,
-                                         false));
+      cond_fn_.push_back(tree_start(i, tr.condition.tree,
+                                    "transition " + std::to_string(tr.id) + compiled(i).where +
+                                        ": " + tr.condition.text));
       // The initial transitions of runs, as a start later in the instant
       // reads them (the chart's own start is never to come).
-      fresh_fn_.push_back(i > 0 && initial[x] ? shared_function(i, tr.condition.tree, "", true)
+      fresh_fn_.push_back(i > 0 && initial[x] ? shared_fresh(i, tr.condition.tree)
                                               : String("0"));
     }
   }
   code_ << "/* The condition of transition t, tested by component k. */\n"
         << "static " << p_ << "val " << p_ << "cond(" << p_
         << "state *s, int t, int k, bool track)\n{\n"
-        << "  return " << p_ << "trans[t].cond ? " << p_ << "trans[t].cond(s, k, track) : " << p_
-        << "known(1);\n}\n\n"
+        << "  return " << p_ << "trans[t].cond >= 0 ? " << p_ << "eval(s, " << p_
+        << "trans[t].cond, k, track) : " << p_ << "known(1);\n}\n\n"
         << "/* The condition of initial transition t of a run, as its start later in\n"
         << "   this instant would read it: 0 false, 1 true, 2 unknown. */\n"
         << "static " << p_ << "maybe_unused int " << p_ << "fresh(" << p_ << "state *s, int t)\n{\n"
@@ -675,9 +728,9 @@ void Generator::statements() {
     const zsem::Module &m = module_of(i);
     auto add = [&](const std::vector<zsem::Statement> &stmts, const String &owner) {
       for (const zsem::Statement &st : stmts) {
-        String value = "0", why = "\"\"";
+        String value = "-1", why = "\"\"";
         const bool value_bool = st.value.root >= 0 && node_bool(i, st.value, st.value.root);
-        if (st.value.root >= 0) value = shared_function(i, st.value, owner + ": " + st.text, false);
+        if (st.value.root >= 0) value = tree_start(i, st.value, owner + ": " + st.text);
         int kind = 0, target = -1;
         if (st.kind == zsem::Statement::assign) {
           target = variable(i, st.slot);
@@ -709,7 +762,7 @@ void Generator::statements() {
     << "static int " << p_ << "exec(" << p_ << "state *s, int list, int pc, int k)\n{\n"
     << "  const " << p_ << "stmt_info *st = &" << p_ << "stmts[" << p_
     << "lists[list].first + pc];\n  " << p_ << "val v = {0, 0};\n"
-    << "  if (st->value) {\n    v = st->value(s, k, true);\n"
+    << "  if (st->value >= 0) {\n    v = " << p_ << "eval(s, st->value, k, true);\n"
     << "    if (v.st != 1) return v.st == 2 ? 2 : 0;\n  }\n"
     << "  switch (st->kind) {\n"
     << "  case 0: return " << p_ << "emit(s, " << p_ << "cur(s, st->target), 0, false);\n"
@@ -1664,7 +1717,7 @@ C_module Generator::run() {
       << replace_prefix(c_engine_functions, p_) << "\n"
       << (fast_ ? replace_prefix(c_engine_fast, p_) + "\n" : String())
       << "/* ---- the chart, as code ---- */\n\n"
-      << code_.str() << replace_prefix(c_engine_tick, p_);
+      << eval_function() << code_.str() << replace_prefix(c_engine_tick, p_);
   out.source = src.str();
   out.trace = trace();
   return out;
