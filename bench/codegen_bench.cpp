@@ -3,7 +3,8 @@
 // module built with gcc -O2 and loaded as a shared library, through a shim
 // that sets the inputs); then, for a 10,000-star chart of the same shape,
 // the time to compile the chart and generate the C, the gcc -O2 compile
-// time of the module and its object size per star.
+// time of the module and its object size per star; the same for a chart of
+// that shape whose stars all differ (each its own conditions).
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "bench_support.h"
@@ -121,8 +123,57 @@ void BM_Generated_with_locals(benchmark::State &state) { generated(state, true);
 // 10,000 stars: 20 components of 500.
 const int big_components = 20, big_stars = 500;
 
-void BM_Generate_10000_stars(benchmark::State &state) {
-  znt_tpen_fichier chart = bench_support::reaction_chart(big_components, big_stars, true);
+// A condition drawn at random over the inputs a, b and c, depth levels deep.
+String random_condition(std::mt19937 &rng, int depth) {
+  static const char *const inputs[] = {"a", "b", "c"};
+  static const char *const ops[] = {" and ", " or ", " xor "};
+  if (depth == 0 || rng() % 5 == 0) return String(rng() % 3 ? "" : "not ") + inputs[rng() % 3];
+  const String left = random_condition(rng, depth - 1), right = random_condition(rng, depth - 1);
+  return "(" + left + ops[rng() % 3] + right + ")";
+}
+
+// The big chart's shape, but every star leaves on two conditions of its own
+// drawn at random, so that no two stars react alike.
+znt_tpen_fichier differing_chart(int components, int stars_per_component) {
+  std::mt19937 rng(11);
+  std::list<znt_declaration_variables> inputs = {{"pure", "a"}, {"pure", "b"}, {"pure", "c"}};
+  std::list<znt_declaration_variables> outputs;
+  list_String actions;
+  for (int k = 0; k < components; ++k) {
+    outputs.emplace_back("pure", "O" + std::to_string(k));
+    actions.push_back("emit O" + std::to_string(k));
+  }
+  znt_tpen_fichier chart("bench", 3, {"pure"}, inputs, {}, outputs, {}, {}, {}, {}, {}, {},
+                         actions);
+  std::list<znt_tpen_etat> states;
+  std::list<znt_tpen_transition> transitions;
+  for (int k = 0; k < components; ++k) {
+    const int first = k * stars_per_component;
+    transitions.emplace_back(-1, first, 1, std::vector<double>{}, 0.0, 0.0, 0, "", list_int{});
+    for (int i = 0; i < stars_per_component; ++i) {
+      const int s = first + i;
+      states.emplace_back(1, "s" + std::to_string(s), i * 2.0, k * 3.0, znt_run_instance(),
+                          list_int{k});
+      transitions.emplace_back(s, first + (i + 1) % stars_per_component, 1, std::vector<double>{},
+                               0.0, 0.0, 1, random_condition(rng, 3), list_int{k});
+      transitions.emplace_back(s, first + (i + 7) % stars_per_component, 0, std::vector<double>{},
+                               0.0, 0.0, 2, random_condition(rng, 3), list_int{});
+    }
+  }
+  chart.parse_etats(states);
+  chart.parse_transitions(transitions);
+  chart.raj_pre_post_transitions();
+  chart.update_simple_connexite();
+  return chart;
+}
+
+znt_tpen_fichier big_chart(bool differing) {
+  return differing ? differing_chart(big_components, big_stars)
+                   : bench_support::reaction_chart(big_components, big_stars, true);
+}
+
+void generate_big(benchmark::State &state, bool differing) {
+  znt_tpen_fichier chart = big_chart(differing);
   size_t bytes = 0;
   for (auto _ : state) {
     zsem::Compile_result compiled = zsem::compile(chart, ".");
@@ -136,6 +187,9 @@ void BM_Generate_10000_stars(benchmark::State &state) {
   state.counters["C bytes"] = static_cast<double>(bytes);
 }
 
+void BM_Generate_10000_stars(benchmark::State &state) { generate_big(state, false); }
+void BM_Generate_10000_differing_stars(benchmark::State &state) { generate_big(state, true); }
+
 double children_cpu_seconds() {
   rusage u;
   getrusage(RUSAGE_CHILDREN, &u);
@@ -143,12 +197,12 @@ double children_cpu_seconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// gcc -O2 -c of the 10,000-star module, timed by its wall and CPU time, and
+// gcc -O2 -c of a 10,000-star module, timed by its wall and CPU time, and
 // the object's size (text and data, as size(1) counts them) per star.
-void BM_Gcc_O2_10000_stars(benchmark::State &state) {
+void gcc_big(benchmark::State &state, bool differing) {
   Work work;
   std::string error;
-  if (!generate(bench_support::reaction_chart(big_components, big_stars, true), work.dir, error)) {
+  if (!generate(big_chart(differing), work.dir, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -176,12 +230,20 @@ void BM_Gcc_O2_10000_stars(benchmark::State &state) {
   state.counters["object bytes/star"] = (text + data) / (big_components * big_stars);
 }
 
+void BM_Gcc_O2_10000_stars(benchmark::State &state) { gcc_big(state, false); }
+void BM_Gcc_O2_10000_differing_stars(benchmark::State &state) { gcc_big(state, true); }
+
 BENCHMARK(BM_Simulator_inputs_only);
 BENCHMARK(BM_Generated_inputs_only);
 BENCHMARK(BM_Simulator_with_locals);
 BENCHMARK(BM_Generated_with_locals);
 BENCHMARK(BM_Generate_10000_stars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gcc_O2_10000_stars)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generate_10000_differing_stars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gcc_O2_10000_differing_stars)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

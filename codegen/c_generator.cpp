@@ -1,6 +1,6 @@
 // The C generator: lays the compiled chart out as static tables (instances in
-// depth-first order, so that a run and everything below it is one range),
-// one function per condition and per emitted value, and one function per
+// depth-first order, so that a run and everything below it is one range;
+// conditions and values as rows of a code table), and one function per
 // instance and per component holding a run, so that the generated code
 // never recurses.
 #include "codegen/c_generator.h"
@@ -85,8 +85,9 @@ void table(std::ostream &t, const String &type, const String &name,
 
 class Generator {
  public:
-  Generator(const Compiled_chart &chart, const String &base, const String &prefix)
-      : c_(chart), base_(base), prefix_(prefix) {}
+  Generator(const Compiled_chart &chart, const String &base, const String &prefix,
+            size_t inline_conditions)
+      : c_(chart), base_(base), prefix_(prefix), inline_conditions_(inline_conditions) {}
   C_module run();
 
  private:
@@ -116,6 +117,7 @@ class Generator {
   }
   bool node_bool(int i, const Expr &e, int n) const;
   String expression_nodes(int i, const Expr &e, int &depth);
+  int constant(int64_t v);
   String tree_start(int i, const Expr &e, const String &what);
   String eval_function();
   String fresh_function(int i, const Expr &e, const String &name);
@@ -132,6 +134,8 @@ class Generator {
   void schedule();
   bool decided(int g, int pos) const;
   String fast_expr(const Expr &e, int k, bool condition);
+  bool fast_nodes(const Expr &e, int k, String &rows, int &depth);
+  String fast_condition(const zsem::Transition &tr, int k, std::vector<int> &targets);
   String fast_statements(const std::vector<zsem::Statement> &list, int k, const String &indent);
   String fast_star(int k, int star, std::vector<int> &targets);
   void fast_functions();
@@ -171,6 +175,15 @@ class Generator {
   // each one's position, per signal the last position that emits it, per
   // variable whether several components use it.
   bool fast_ = false;
+  // The schedule's conditions as rows of a table (a chart with many
+  // different conditions), as the engine's are: the rows, each tree's start,
+  // the deepest stack.
+  size_t inline_conditions_;
+  bool cond_table_ = false;
+  std::ostringstream fnodes_;
+  size_t fnode_count_ = 0;
+  std::map<String, int> ftrees_;
+  int fdepth_ = 1;
   std::vector<int> order_, pos_, last_pos_;
   std::vector<bool> tracked_;
   std::map<String, String> fast_functions_;
@@ -278,6 +291,38 @@ bool Generator::node_bool(int i, const Expr &e, int n) const {
   }
 }
 
+// The nodes of e in post-order, operands first, without recursion (trees may
+// be 2,000 deep).
+std::vector<int> post_order(const Expr &e) {
+  std::vector<int> order;
+  std::vector<std::pair<int, int>> stack{{e.root, 0}};
+  while (!stack.empty()) {
+    auto &[n, state] = stack.back();
+    const zsem::Node &node = e.nodes[n];
+    if (state == 0 && node.a >= 0) {
+      state = 1;
+      stack.push_back({node.a, 0});
+    } else if (state <= 1 && node.b >= 0) {
+      state = 2;
+      stack.push_back({node.b, 0});
+    } else {
+      order.push_back(n);
+      stack.pop_back();
+    }
+  }
+  return order;
+}
+
+// Index of constant v in the constants table.
+int Generator::constant(int64_t v) {
+  auto found = kval_ids_.find(v);
+  if (found == kval_ids_.end()) {
+    found = kval_ids_.emplace(v, static_cast<int>(kval_.size())).first;
+    kval_.push_back(int64_literal(v));
+  }
+  return found->second;
+}
+
 // Tree e of instance i as nodes of the code table, in post-order (operands
 // in order, as the engine evaluates them), ended by op 0; also the deepest
 // stack it needs. A table row per node keeps a chart whose conditions all
@@ -286,25 +331,8 @@ String Generator::expression_nodes(int i, const Expr &e, int &depth) {
   std::ostringstream f;
   int height = 0;
   depth = 1;
-  // Post-order from the root, without recursion (trees may be 2,000 deep).
-  std::vector<std::pair<int, int>> stack{{e.root, 0}};
-  while (!stack.empty()) {
-    auto &[n, state] = stack.back();
+  for (int n : post_order(e)) {
     const zsem::Node &node = e.nodes[n];
-    if (state == 0) {
-      state = 1;
-      if (node.a >= 0) {
-        stack.push_back({node.a, 0});
-        continue;
-      }
-    }
-    if (state == 1) {
-      state = 2;
-      if (node.b >= 0) {
-        stack.push_back({node.b, 0});
-        continue;
-      }
-    }
     const auto flag = [&](int x) { return String(x >= 0 && node_bool(i, e, x) ? "1" : "0"); };
     const char *ops[] = {"XOR", "XNOR", "NEG", "ADD", "SUB", "MUL", "DIV", "MOD",
                          "EQ",  "NE",   "LT",  "LE",  "GT",  "GE"};
@@ -314,15 +342,7 @@ String Generator::expression_nodes(int i, const Expr &e, int &depth) {
       f << "{" << code << ", " << (owner_[g] == 0 ? 0 : 1) << ", 0, " << g << "}";
     };
     switch (node.op) {
-      case Op::Const: {
-        auto found = kval_ids_.find(node.k);
-        if (found == kval_ids_.end()) {
-          found = kval_ids_.emplace(node.k, static_cast<int>(kval_.size())).first;
-          kval_.push_back(int64_literal(node.k));
-        }
-        f << "{1, 0, 0, " << found->second << "}";
-        break;
-      }
+      case Op::Const: f << "{1, 0, 0, " << constant(node.k) << "}"; break;
       case Op::Sig: signal_node(2); break;
       case Op::SigVal: signal_node(3); break;
       case Op::Var: f << "{4, 0, 0, " << variable(i, node.slot) << "}"; break;
@@ -360,7 +380,6 @@ String Generator::expression_nodes(int i, const Expr &e, int &depth) {
     f << ",\n";
     height += 1 - pops;
     depth = std::max(depth, height);
-    stack.pop_back();
   }
   f << "{0, 0, 0, 0},\n";
   return f.str();
@@ -600,6 +619,41 @@ String Generator::eval_function() {
     << "    default:\n      --n;\n      r = " << p_
     << "apply(s, c->x, v[n], c->fa, v[n], false, track);\n      break;\n"
     << "    }\n    if (r.st == 2) return r;\n    v[n++] = r;\n  }\n}\n\n";
+  if (!cond_table_) return f.str();
+  f << "/* The static schedule's conditions, in post-order, each ended by op 0.\n"
+    << "   op: 1 a constant (" << p_ << "kval[x]), 2 the presence of decided signal x,\n"
+    << "   3 of a signal not decided yet, 4 the value of signal x, 5 variable x\n"
+    << "   (tracked), 6 variable x, 7 not, 8 and, 9 or, 10 !=, 11 ==, 12 <, 13 <=,\n"
+    << "   14 >, 15 >=, 16 -x, 17 +, 18 -, 19 *, 20 /, 21 mod. */\n"
+    << "static const " << p_ << "node " << p_ << "fcode[] = {\n" << fnodes_.str()
+    << "{0, 0, 0, 0}\n};\n\n"
+    << "/* Condition at pc as component k reads it in the schedule: 0 or 1; gives\n"
+    << "   up the attempt on what it cannot decide. */\n"
+    << "static " << p_ << "maybe_unused int " << p_ << "fcond(" << p_
+    << "state *s, int pc, int k)\n{\n  int64_t v[" << fdepth_ << "];\n"
+    << "  int n = 0;\n  for (;; ++pc) {\n    const " << p_ << "node *c = &" << p_ << "fcode[pc];\n"
+    << "    int64_t r, a, b;\n    switch (c->op) {\n"
+    << "    case 0:\n      return v[0] != 0;\n"
+    << "    case 1:\n      r = " << p_ << "kval[c->x];\n      break;\n"
+    << "    case 2:\n      r = s->p.now[c->x];\n      break;\n"
+    << "    case 3:\n      r = " << p_ << "fpres(s, c->x);\n      break;\n"
+    << "    case 4:\n      r = " << p_ << "fval(s, c->x);\n      break;\n"
+    << "    case 5:\n      r = " << p_ << "fvar(s, c->x, k);\n      break;\n"
+    << "    case 6:\n      r = s->p.fvar[c->x];\n      break;\n"
+    << "    case 7:\n      --n;\n      r = !v[n];\n      break;\n"
+    << "    case 16:\n      --n;\n      r = " << p_ << "fneg(s, v[n]);\n      break;\n"
+    << "    default:\n      n -= 2;\n      a = v[n];\n      b = v[n + 1];\n"
+    << "      switch (c->op) {\n"
+    << "      case 8: r = a & b; break;\n      case 9: r = a | b; break;\n"
+    << "      case 10: r = a != b; break;\n      case 11: r = a == b; break;\n"
+    << "      case 12: r = a < b; break;\n      case 13: r = a <= b; break;\n"
+    << "      case 14: r = a > b; break;\n      case 15: r = a >= b; break;\n"
+    << "      case 17: r = " << p_ << "fadd(s, a, b); break;\n"
+    << "      case 18: r = " << p_ << "fsub(s, a, b); break;\n"
+    << "      case 19: r = " << p_ << "fmul(s, a, b); break;\n"
+    << "      case 20: r = " << p_ << "fdiv(s, a, b); break;\n"
+    << "      default: r = " << p_ << "fmod(s, a, b); break;\n"
+    << "      }\n      break;\n    }\n    v[n++] = r;\n  }\n}\n\n";
   return f.str();
 }
 
@@ -1165,6 +1219,98 @@ String Generator::fast_expr(const Expr &e, int k, bool condition) {
   return (condition ? "(" : "") + found->second + "(s)" + (condition ? " != 0)" : "");
 }
 
+// Tree e, read by component k, as rows of the schedule's condition table
+// (post-order, ended by op 0); false when the schedule cannot evaluate it
+// (a type error, a value not decided yet), as fast_expr gives up.
+bool Generator::fast_nodes(const Expr &e, int k, String &rows, int &depth) {
+  const int pos = pos_[k];
+  if (!node_bool(0, e, e.root)) return false;
+  std::ostringstream f;
+  int height = 0;
+  depth = 1;
+  for (int n : post_order(e)) {
+    const zsem::Node &node = e.nodes[n];
+    const bool ab = node.a >= 0 && node_bool(0, e, node.a), bb = node.b >= 0 && node_bool(0, e, node.b);
+    int op = 0, x = 0, pops = 2;
+    switch (node.op) {
+      case Op::Const:
+        op = 1, x = constant(node.k), pops = 0;
+        break;
+      case Op::Sig:
+        x = signal(0, node.slot);
+        op = decided(x, pos) ? 2 : 3, pops = 0;
+        break;
+      case Op::SigVal:
+        x = signal(0, node.slot);
+        if (!decided(x, pos)) return false;
+        op = 4, pops = 0;
+        break;
+      case Op::Var:
+        x = variable(0, node.slot);
+        op = tracked_[x] ? 5 : 6, pops = 0;
+        break;
+      case Op::Not:
+        if (!ab) return false;
+        op = 7, pops = 1;
+        break;
+      case Op::And:
+      case Op::Or:
+      case Op::Xor:
+      case Op::Xnor:
+        if (!ab || !bb) return false;
+        op = node.op == Op::And ? 8 : node.op == Op::Or ? 9 : node.op == Op::Xor ? 10 : 11;
+        break;
+      case Op::Eq:
+      case Op::Ne:
+        if (ab != bb) return false;
+        op = node.op == Op::Eq ? 11 : 10;
+        break;
+      case Op::Lt:
+      case Op::Le:
+      case Op::Gt:
+      case Op::Ge:
+        if (ab || bb) return false;
+        op = node.op == Op::Lt ? 12 : node.op == Op::Le ? 13 : node.op == Op::Gt ? 14 : 15;
+        break;
+      case Op::Neg:
+        if (ab) return false;
+        op = 16, pops = 1;
+        break;
+      default:
+        if (ab || bb) return false;
+        op = node.op == Op::Add ? 17 : node.op == Op::Sub ? 18 : node.op == Op::Mul ? 19
+             : node.op == Op::Div ? 20 : 21;
+        break;
+    }
+    f << "{" << op << ", 0, 0, " << x << "},\n";
+    height += 1 - pops;
+    depth = std::max(depth, height);
+  }
+  f << "{0, 0, 0, 0},\n";
+  rows = f.str();
+  return true;
+}
+
+// The condition of transition tr in component k's code when conditions are
+// read from the table: its start is the star's own (in its targets), so that
+// stars that differ only by their conditions share their code.
+String Generator::fast_condition(const zsem::Transition &tr, int k, std::vector<int> &targets) {
+  String rows;
+  int depth = 1;
+  if (!fast_nodes(tr.condition.tree, k, rows, depth)) return p_ + "fail_fast(s)";
+  auto found = ftrees_.find(rows);
+  if (found == ftrees_.end()) {
+    const int start = static_cast<int>(fnode_count_);
+    fnodes_ << "/* " << start << ": " << comment(tr.condition.text) << " */\n" << rows;
+    fnode_count_ += static_cast<size_t>(std::count(rows.begin(), rows.end(), '\n'));
+    fdepth_ = std::max(fdepth_, depth);
+    found = ftrees_.emplace(rows, start).first;
+  }
+  const size_t j = targets.size();
+  targets.push_back(found->second);
+  return p_ + "fcond(s, to[" + std::to_string(j) + "], " + std::to_string(k) + ")";
+}
+
 // The statements of a list, performed by component k in the schedule.
 String Generator::fast_statements(const std::vector<zsem::Statement> &list, int k,
                                   const String &indent) {
@@ -1231,7 +1377,8 @@ String Generator::fast_star(int k, int star, std::vector<int> &targets) {
   for (int x : vars) o << "  " << p_ << "fuse(s, " << x << ", " << k << ", false);\n";
   auto cond = [&](int t) {
     const zsem::Transition &tr = m.transitions[t];
-    return tr.condition.tree.root < 0 ? p_ + "true_" : fast_expr(tr.condition.tree, k, true);
+    if (tr.condition.tree.root < 0) return p_ + "true_";
+    return cond_table_ ? fast_condition(tr, k, targets) : fast_expr(tr.condition.tree, k, true);
   };
   // Taking transition t: its actions, then (unless it suspends) the target
   // entered and its actions performed; the star's reaction ends there.
@@ -1268,7 +1415,7 @@ String Generator::fast_star(int k, int star, std::vector<int> &targets) {
       }
       auto text = [&](int t) {
         const String &c = m.transitions[t].condition.text;
-        return c.empty() ? String() : " /* " + comment(c) + " */";
+        return c.empty() || cond_table_ ? String() : " /* " + comment(c) + " */";
       };
       if (j == i + 1) {
         q << "      if (" << bare(cond(g[i])) << ") {" << text(g[i]) << "\n";
@@ -1332,6 +1479,9 @@ void Generator::fast_functions() {
   // Per star: its shape's function (-1 final, -2 none) and where its targets
   // start in the targets table.
   std::vector<String> shape_of(m.stars.size(), "-2"), first(m.stars.size(), "0"), to;
+  std::set<String> conditions;
+  for (const zsem::Transition &tr : m.transitions) conditions.insert(tr.condition.text);
+  cond_table_ = conditions.size() > inline_conditions_;
   std::ostringstream comps;
   int shapes = 0;
   for (size_t k = 0; k < m.components.size(); ++k) {
@@ -1731,8 +1881,9 @@ String c_identifier(const String &name) {
   return id;
 }
 
-C_module generate_c(const Compiled_chart &chart, const String &base, const String &prefix) {
-  Generator g(chart, base, prefix);
+C_module generate_c(const Compiled_chart &chart, const String &base, const String &prefix,
+                    size_t inline_conditions) {
+  Generator g(chart, base, prefix, inline_conditions);
   return g.run();
 }
 

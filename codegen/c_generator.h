@@ -21,8 +21,11 @@ String c_identifier(const String &name);
 
 // The three files for chart; base is the chart file's base name, which the
 // sources include as base.h. The prefix is the chart's module name made an
-// identifier unless prefix is given. Same chart, same bytes.
+// identifier unless prefix is given. Same chart, same bytes. A chart with
+// more different conditions than inline_conditions has its static schedule
+// read them from a table rather than as C expressions: slower ticks, but a
+// module that compiles quickly however many different stars it has.
 C_module generate_c(const zsem::Compiled_chart &chart, const String &base,
-                    const String &prefix = String());
+                    const String &prefix = String(), size_t inline_conditions = 256);
 
 }  // namespace zcgen

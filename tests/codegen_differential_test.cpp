@@ -54,7 +54,8 @@ std::string random_trace(const znt_tpen_fichier &chart, std::mt19937 &rng, int i
 
 // Every chart of folder (with the trace of the same name when there is one,
 // else a random one) through the simulator and the generated code.
-void compare_folder(const std::string &folder, const std::string &optimisation) {
+void compare_folder(const std::string &folder, const std::string &optimisation,
+                    size_t inline_conditions = 256) {
   TempDir work;
   std::mt19937 rng(7);
   std::vector<std::unique_ptr<znt_tpen_fichier>> charts;
@@ -73,6 +74,7 @@ void compare_folder(const std::string &folder, const std::string &optimisation) 
     c.chart = chart.get();
     c.folder = folder;
     c.trace = trace;
+    c.inline_conditions = inline_conditions;
     cases.push_back(c);
     charts.push_back(std::move(chart));
   }
@@ -86,9 +88,16 @@ TEST(CodegenDifferential, ExampleCharts) { compare_folder(ZENTIX_EXAMPLES, "-O2"
 
 TEST(CodegenDifferential, FixtureCharts) { compare_folder(ZENTIX_TEST_DATA, "-O0"); }
 
+// The schedule's conditions read from a table, as for a chart with many
+// different ones.
+TEST(CodegenDifferential, FixtureChartsWithConditionsFromATable) {
+  compare_folder(ZENTIX_TEST_DATA, "-O0", 0);
+}
+
 // Random charts in batches: each batch's modules are linked into one program,
 // built with -O0 to keep the compile short.
-void compare_random(const random_chart::Options &o, unsigned seed, int charts, int instants) {
+void compare_random(const random_chart::Options &o, unsigned seed, int charts, int instants,
+                    size_t inline_conditions = 256) {
   const int batch = 100;
   for (int first = 0; first < charts; first += batch) {
     TempDir work;
@@ -108,6 +117,7 @@ void compare_random(const random_chart::Options &o, unsigned seed, int charts, i
       cs.chart = docs.back().get();
       cs.folder = folder;
       cs.trace = folder + "/t.trace";
+      cs.inline_conditions = inline_conditions;
       cases.push_back(cs);
     }
     const std::vector<std::string> found =
@@ -128,6 +138,10 @@ random_chart::Options with_runs() {
 TEST(CodegenDifferential, RandomFlatChartsFirstHalf) { compare_random({}, 1000, 300, 100); }
 
 TEST(CodegenDifferential, RandomFlatChartsSecondHalf) { compare_random({}, 1300, 300, 100); }
+
+TEST(CodegenDifferential, RandomFlatChartsWithConditionsFromATable) {
+  compare_random({}, 1600, 300, 100, 0);
+}
 
 TEST(CodegenDifferential, RandomChartsWithRunsFirstHalf) {
   compare_random(with_runs(), 5000, 200, 100);

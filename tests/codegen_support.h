@@ -31,6 +31,9 @@ struct Case {
   const znt_tpen_fichier *chart = nullptr;
   std::string folder;  // the chart's folder, where its runs are
   std::string trace;   // trace file path
+  // Past this many different conditions the schedule reads them from a
+  // table (0: always).
+  size_t inline_conditions = 256;
 };
 
 // What a replay printed.
@@ -51,13 +54,14 @@ inline Replay simulate(const Case &c) {
 // Writes the module of chart as dir/base.{h,c} and base_trace.c; false with
 // the compile error when the chart is refused.
 inline bool write_module(const znt_tpen_fichier &chart, const std::string &folder,
-                         const std::string &dir, const std::string &base, std::string &error) {
+                         const std::string &dir, const std::string &base, std::string &error,
+                         size_t inline_conditions = 256) {
   zsem::Compile_result compiled = zsem::compile(chart, folder);
   if (!compiled.chart) {
     error = compiled.errors.front().message;
     return false;
   }
-  const zcgen::C_module m = zcgen::generate_c(*compiled.chart, base, base);
+  const zcgen::C_module m = zcgen::generate_c(*compiled.chart, base, base, inline_conditions);
   test_support::write_file(dir + "/" + base + ".h", m.header);
   test_support::write_file(dir + "/" + base + ".c", m.source);
   test_support::write_file(dir + "/" + base + "_trace.c", m.trace);
@@ -78,7 +82,7 @@ inline std::vector<std::string> differences(const std::vector<Case> &cases, cons
     const Case &c = cases[k];
     const std::string base = "c" + std::to_string(k);
     std::string error;
-    if (!write_module(*c.chart, c.folder, dir, base, error)) {
+    if (!write_module(*c.chart, c.folder, dir, base, error, c.inline_conditions)) {
       // Refused: the simulator must refuse the chart too, with that message.
       const Replay sim = simulate(c);
       if (sim.status != 6 || sim.err != c.trace + ":0: " + error + "\n")
