@@ -1,7 +1,8 @@
 // The verifier against an explicit breadth-first exploration through the
-// simulator, on random flat charts with pure signals, pres, suspensions,
-// final stars, empty conditions and boolean variables: the same number of reachable states, the
-// same unreachable stars, the same transitions never taken, the same outputs
+// simulator, on random charts, flat and with runs, with pure signals, pres,
+// suspensions, final stars, normal terminations, empty conditions and
+// boolean variables: the same number of reachable states, the same
+// unreachable stars, the same transitions never taken, the same outputs
 // never emitted. And every trace the verifier gives replays in the
 // simulator to the stated instant.
 #include <gtest/gtest.h>
@@ -12,18 +13,25 @@
 #include <vector>
 
 #include "random_chart.h"
+#include "test_support.h"
 #include "simulate/simulator.h"
 #include "verify/verify.h"
 
+namespace zver {
+// Elements print as INSTANCE:IDENT in failures.
+void PrintTo(const Element &e, std::ostream *os) { *os << e.instance << ":" << e.ident; }
+}  // namespace zver
+
 namespace {
 
-// The control state at the end of an instant as the simulator shows it: the
-// current star of every component, the presence of every signal a pre
-// follows (inputs and outputs: the generator's pres of locals are skipped)
-// and the value of every variable (booleans alone in these charts).
+// The control state at the end of an instant as the simulator shows it, for
+// every instance of the run tree: whether it runs and, when it does, the
+// current star of each of its components, for each of its pres whether the
+// signal it follows was present, and the values of its variables (booleans
+// alone in these charts). A run that does not run adds nothing.
 struct explicit_result {
   size_t states = 0;
-  std::set<int> active, taken;
+  std::set<zver::Element> active, taken;
   std::set<String> emitted;
 };
 
@@ -38,8 +46,7 @@ std::vector<zsim::Input_event> events_of(int bits, int inputs) {
   return e;
 }
 
-explicit_result explore(zsim::Simulator &sim, const zsem::Compiled_chart &cc) {
-  const zsem::Module &mod = cc.top();
+explicit_result explore(zsim::Simulator &sim) {
   const int inputs = sim.input_count();
   using key = std::vector<int>;
   std::map<key, std::vector<int>> seen;  // state -> input bits of a path to it
@@ -53,18 +60,20 @@ explicit_result explore(zsim::Simulator &sim, const zsem::Compiled_chart &cc) {
         for (int b : path) sim.react(events_of(b, inputs));
         const zsim::Reaction re = sim.react(events_of(bits, inputs));
         if (!re.ok) continue;
-        key k = re.active_stars;
-        for (int64_t v : re.variables) k.push_back(static_cast<int>(v));
-        for (int p : mod.pres) {
-          const zsem::Signal &s = mod.signals[static_cast<size_t>(mod.signals[static_cast<size_t>(p)].pre_of)];
-          bool present = false;
-          if (s.kind == zsem::Signal_kind::input)
-            present = (bits >> sim.input_index(s.name)) & 1;
-          for (const String &o : re.outputs) present |= o == s.name;
-          k.push_back(present);
+        key k;
+        for (size_t i = 0; i < re.instances.size(); ++i) {
+          const zsim::Reaction::Instance_state &in = re.instances[i];
+          const int instance = static_cast<int>(i);
+          for (int t : in.fired) r.taken.insert({instance, t});
+          k.push_back(in.active);
+          if (!in.active) continue;
+          for (int s : in.stars) {
+            k.push_back(s);
+            if (s >= 0) r.active.insert({instance, s});
+          }
+          for (char p : in.pres_next) k.push_back(p);
+          for (int64_t v : in.variables) k.push_back(static_cast<int>(v));
         }
-        for (int s : re.active_stars) r.active.insert(s);
-        for (int t : re.fired_transitions) r.taken.insert(t);
         for (const String &o : re.outputs) r.emitted.insert(o);
         if (seen.count(k)) continue;
         std::vector<int> longer = path;
@@ -85,6 +94,45 @@ bool pres_follow_only_visible(const random_chart::Chart &c) {
   return true;
 }
 
+// What the explicit exploration finds, compared with the verifier's
+// findings; every trace the verifier gives must replay. Returns the number
+// of traces replayed.
+int compare(zsim::Simulator &sim, const explicit_result &e, const zver::Result &v) {
+  const zsem::Compiled_chart &cc = *sim.compiled();
+  EXPECT_EQ(v.reachable, std::to_string(e.states));
+  std::set<zver::Element> unreachable, never_taken;
+  std::set<String> never_emitted;
+  for (size_t i = 0; i < cc.instances.size(); ++i) {
+    const zsem::Module &mod = cc.module_of(cc.instances[i]);
+    for (size_t s = 0; s < mod.stars.size(); ++s)
+      if (!e.active.count({static_cast<int>(i), static_cast<int>(s)}))
+        unreachable.insert({static_cast<int>(i), static_cast<int>(s)});
+    for (size_t t = 0; t < mod.transitions.size(); ++t)
+      if (!e.taken.count({static_cast<int>(i), static_cast<int>(t)}))
+        never_taken.insert({static_cast<int>(i), static_cast<int>(t)});
+  }
+  const zsem::Module &mod = cc.top();
+  for (int slot : mod.outputs)
+    if (!e.emitted.count(mod.signals[static_cast<size_t>(slot)].name))
+      never_emitted.insert(mod.signals[static_cast<size_t>(slot)].name);
+  EXPECT_EQ(std::set<zver::Element>(v.unreachable_stars.begin(), v.unreachable_stars.end()), unreachable);
+  EXPECT_EQ(std::set<zver::Element>(v.never_taken.begin(), v.never_taken.end()), never_taken);
+  std::set<String> verify_never_emitted;
+  for (int slot : v.never_emitted) verify_never_emitted.insert(mod.signals[static_cast<size_t>(slot)].name);
+  EXPECT_EQ(verify_never_emitted, never_emitted);
+  // Every trace replays: an error's stops on its last instant, a
+  // property's runs to its end.
+  zver::Result replayed = v;
+  zver::mark_reproduced(sim, replayed);
+  int traces = 0;
+  for (const zver::Finding &f : replayed.findings) {
+    if (f.kind == zver::Finding::property && !f.found) continue;
+    ++traces;
+    EXPECT_TRUE(f.reproduced) << f.what << " line " << f.line;
+  }
+  return traces;
+}
+
 void compare_on_random_charts(const random_chart::Options &o, unsigned seed) {
   std::mt19937 rng(seed);
   int compared = 0, traces = 0;
@@ -96,38 +144,12 @@ void compare_on_random_charts(const random_chart::Options &o, unsigned seed) {
     zsim::Simulator sim;
     String error;
     if (!sim.load(*doc, ".", error)) continue;
-    const zsem::Compiled_chart &cc = *sim.compiled();
     SCOPED_TRACE("round " + std::to_string(round));
-    const zver::Result v = zver::verify(cc, "never 0\nreachable 1\n", "p");
+    const zver::Result v = zver::verify(*sim.compiled(), "never 0\nreachable 1\n", "p");
     ASSERT_TRUE(v.error.empty()) << v.error;
     ASSERT_FALSE(v.data_abstracted);
-    const explicit_result e = explore(sim, cc);
     ++compared;
-    EXPECT_EQ(v.reachable, std::to_string(e.states));
-    const zsem::Module &mod = cc.top();
-    std::set<int> unreachable, never_taken;
-    std::set<String> never_emitted;
-    for (size_t s = 0; s < mod.stars.size(); ++s)
-      if (!e.active.count(static_cast<int>(s))) unreachable.insert(static_cast<int>(s));
-    for (size_t t = 0; t < mod.transitions.size(); ++t)
-      if (!e.taken.count(static_cast<int>(t))) never_taken.insert(static_cast<int>(t));
-    for (int slot : mod.outputs)
-      if (!e.emitted.count(mod.signals[static_cast<size_t>(slot)].name))
-        never_emitted.insert(mod.signals[static_cast<size_t>(slot)].name);
-    EXPECT_EQ(std::set<int>(v.unreachable_stars.begin(), v.unreachable_stars.end()), unreachable);
-    EXPECT_EQ(std::set<int>(v.never_taken.begin(), v.never_taken.end()), never_taken);
-    std::set<String> verify_never_emitted;
-    for (int slot : v.never_emitted) verify_never_emitted.insert(mod.signals[static_cast<size_t>(slot)].name);
-    EXPECT_EQ(verify_never_emitted, never_emitted);
-    // Every trace replays: an error's stops on its last instant, a
-    // property's runs to its end.
-    zver::Result replayed = v;
-    zver::mark_reproduced(sim, replayed);
-    for (const zver::Finding &f : replayed.findings) {
-      if (f.kind == zver::Finding::property && !f.found) continue;
-      ++traces;
-      EXPECT_TRUE(f.reproduced) << f.what << " line " << f.line;
-    }
+    traces += compare(sim, explore(sim), v);
     if (::testing::Test::HasFailure()) break;
   }
   EXPECT_GT(traces, 300);
@@ -185,6 +207,58 @@ TEST(VerifyDifferential, BooleanVariablesNotFollowedAreAbstracted) {
     ASSERT_TRUE(v.error.empty()) << v.error;
     EXPECT_EQ(v.data_abstracted, k.in_star);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Two-level charts: stars of the chart hold runs of two flat run charts
+// (their own locals and pres, inputs and outputs renamed to the chart's
+// signals), started fresh on each entry, killed on leaving, suspended with
+// their star, ended by normal termination when all their components have
+// terminated.
+TEST(VerifyDifferential, ChartsWithRunsMatchTheSimulator) {
+  random_chart::Options o = pure_options();
+  o.runs = 2;
+  o.run_valued = false;
+  o.components = 2;
+  o.run_star_percent = 50;
+  std::mt19937 rng(24);
+  test_support::TempDir dir;  // each chart overwrites the previous one
+  int compared = 0, traces = 0, with_runs = 0, run_ended = 0;
+  for (int round = 0; compared < 300; ++round) {
+    ASSERT_LT(round, 3000);
+    const random_chart::Chart c = random_chart::random_chart(rng, o);
+    ASSERT_FALSE(random_chart::write(c, dir.path()).empty());
+    const auto doc = random_chart::build(c);
+    zsim::Simulator sim;
+    String error;
+    if (!sim.load(*doc, dir.path(), error)) continue;
+    SCOPED_TRACE("round " + std::to_string(round));
+    const zsem::Compiled_chart &cc = *sim.compiled();
+    const zver::Result v = zver::verify(cc, "never 0\nreachable 1\n", "p");
+    ASSERT_TRUE(v.error.empty()) << v.error;
+    ASSERT_FALSE(v.data_abstracted);
+    ++compared;
+    const explicit_result e = explore(sim);
+    traces += compare(sim, e, v);
+    if (cc.instances.size() > 1) ++with_runs;
+    for (const zver::Element &t : e.taken) {
+      const zsem::Transition &tr = cc.module_of(cc.instances[static_cast<size_t>(t.instance)])
+                                       .transitions[static_cast<size_t>(t.ident)];
+      if (tr.kind == zsem::normal_termination) {
+        ++run_ended;
+        break;
+      }
+    }
+    if (::testing::Test::HasFailure()) {
+      random_chart::write(c, "/tmp/vr-fail");
+      break;
+    }
+  }
+  std::printf("with runs %d, normal termination taken %d, traces %d\n", with_runs, run_ended, traces);
+  EXPECT_GT(traces, 300);
 }
 
 }  // namespace
