@@ -224,12 +224,33 @@ TEST(VerifyDifferential, ChartsWithRunsMatchTheSimulator) {
   o.run_valued = false;
   o.components = 2;
   o.run_star_percent = 50;
-  std::mt19937 rng(24);
+  std::mt19937 rng(getenv("ZV_SEED") ? atoi(getenv("ZV_SEED")) : 24);
   test_support::TempDir dir;  // each chart overwrites the previous one
-  int compared = 0, traces = 0, with_runs = 0, run_ended = 0;
+  int compared = 0, traces = 0, with_runs = 0, run_ended = 0, fin = 0;
   for (int round = 0; compared < 300; ++round) {
     ASSERT_LT(round, 3000);
-    const random_chart::Chart c = random_chart::random_chart(rng, o);
+    random_chart::Chart c = random_chart::random_chart(rng, o);
+    // More final stars in the runs, so that runs terminate and normal
+    // terminations are taken.
+    for (random_chart::Chart &run : c.runs)
+      for (size_t s = 1; s < run.stars.size(); ++s)
+        if (rng() % 2 == 0) run.stars[s].final = true;
+    // And a normal termination on some stars holding a run, unconditioned
+    // or on an input, to the star itself or the next one.
+    for (size_t s = 0; s < c.stars.size(); ++s) {
+      if (c.stars[s].run < 0 || rng() % 2) continue;
+      random_chart::Transition t;
+      t.source = static_cast<int>(s);
+      t.target = t.source;
+      for (const random_chart::Transition &u : c.transitions)
+        if (u.source == t.source && rng() % 2) t.target = u.target;
+      t.kind = zsem::normal_termination;
+      t.priority = static_cast<int>(rng() % 3) - 1;
+      t.empty = rng() % 2;
+      t.condition.op = random_chart::Expr::present;
+      t.text = "a";
+      c.transitions.push_back(t);
+    }
     ASSERT_FALSE(random_chart::write(c, dir.path()).empty());
     const auto doc = random_chart::build(c);
     zsim::Simulator sim;
@@ -244,6 +265,8 @@ TEST(VerifyDifferential, ChartsWithRunsMatchTheSimulator) {
     const explicit_result e = explore(sim);
     traces += compare(sim, e, v);
     if (cc.instances.size() > 1) ++with_runs;
+    for (const zver::Element &a : e.active)
+      if (a.instance > 0 && cc.module_of(cc.instances[a.instance]).stars[a.ident].final) { ++fin; break; }
     for (const zver::Element &t : e.taken) {
       const zsem::Transition &tr = cc.module_of(cc.instances[static_cast<size_t>(t.instance)])
                                        .transitions[static_cast<size_t>(t.ident)];
@@ -257,7 +280,7 @@ TEST(VerifyDifferential, ChartsWithRunsMatchTheSimulator) {
       break;
     }
   }
-  std::printf("with runs %d, normal termination taken %d, traces %d\n", with_runs, run_ended, traces);
+  std::printf("with runs %d, normal termination taken %d, traces %d fin %d\n", with_runs, run_ended, traces, fin);
   EXPECT_GT(traces, 300);
 }
 

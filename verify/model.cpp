@@ -591,6 +591,7 @@ void Model::pass(int ri, std::vector<bdd> &out_must, std::vector<bdd> &out_may) 
   // Normal termination transitions hold only once their star's run has
   // terminated: before the body reacts, as the run was; after it, as it is.
   std::vector<Tri> late = cond;
+  const std::vector<Tri> plain = cond;
   for (size_t t = 0; t < nt; ++t) {
     const zsem::Transition &tr = mod.transitions[t];
     if (tr.kind != zsem::normal_termination || tr.source < 0) continue;
@@ -647,15 +648,29 @@ void Model::pass(int ri, std::vector<bdd> &out_must, std::vector<bdd> &out_may) 
                          m.Bdd_or(m.Bdd_not(done.can_end), late[at(t)].f)};
       }
       enable(st.outgoing, late, late_kinds);
+      // Whether a normal termination may still end the component reads its
+      // condition alone, as if its star's run had terminated.
+      for (int t : st.normal_termination) {
+        const zsem::Transition &tt = mod.transitions[at(t)];
+        bdd p = m.Bdd_not(plain[at(t)].f);
+        for (int u : st.outgoing) {
+          const zsem::Transition &uu = mod.transitions[at(u)];
+          if (!zsem::shadows(uu.rank, tt.rank)) break;
+          p = m.Bdd_and(p, m.Bdd_not(uu.kind != tt.kind ? late[at(u)].t : r.surely[at(u)]));
+        }
+        r.raw[at(t)] = p;
+      }
       r.weak_none[at(s)] = group_def(st.weak, st.outgoing, zsem::weak, late);
       r.nt_none[at(s)] = group_def(st.normal_termination, st.outgoing, zsem::normal_termination, late);
       for (int t : st.weak) {
         r.def[at(t)] = m.Bdd_and(r.after_body[at(s)], r.def[at(t)]);
         r.pos[at(t)] = m.Bdd_and(r.body_pos[at(s)], r.pos[at(t)]);
       }
+      // Normal terminations are tested once the weak test took none.
+      const bdd weak_t = any(st.weak, r.def);
       for (int t : st.normal_termination) {
         r.def[at(t)] = m.Bdd_and(m.Bdd_and(r.after_body[at(s)], r.weak_none[at(s)]), r.def[at(t)]);
-        r.pos[at(t)] = m.Bdd_and(r.body_pos[at(s)], r.pos[at(t)]);
+        r.pos[at(t)] = m.Bdd_and(m.Bdd_and(r.body_pos[at(s)], m.Bdd_not(weak_t)), r.pos[at(t)]);
       }
       for (int t : st.weak) taken_where(t, here_d, here_p);
       for (int t : st.normal_termination) taken_where(t, here_d, here_p);
