@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "chartfile/parse_znt.h"
 #include "random_chart.h"
 #include "test_support.h"
 #include "simulate/simulator.h"
@@ -213,44 +214,81 @@ TEST(VerifyDifferential, BooleanVariablesNotFollowedAreAbstracted) {
 
 namespace {
 
-// Two-level charts: stars of the chart hold runs of two flat run charts
-// (their own locals and pres, inputs and outputs renamed to the chart's
-// signals), started fresh on each entry, killed on leaving, suspended with
-// their star, ended by normal termination when all their components have
-// terminated.
-TEST(VerifyDifferential, ChartsWithRunsMatchTheSimulator) {
+// More final stars in a run chart, so that runs terminate; and a normal
+// termination on some stars holding a run, unconditioned or on an input, to
+// the star itself or to a target of one of its transitions.
+void end_runs_often(std::mt19937 &rng, random_chart::Chart &c) {
+  for (random_chart::Chart &run : c.runs) {
+    for (size_t s = 1; s < run.stars.size(); ++s)
+      if (rng() % 2 == 0) run.stars[s].final = true;
+    end_runs_often(rng, run);
+  }
+  for (size_t s = 0; s < c.stars.size(); ++s) {
+    if (c.stars[s].run < 0 || rng() % 2) continue;
+    random_chart::Transition t;
+    t.source = t.target = static_cast<int>(s);
+    for (const random_chart::Transition &u : c.transitions)
+      if (u.source == t.source && rng() % 2) t.target = u.target;
+    t.kind = zsem::normal_termination;
+    t.priority = static_cast<int>(rng() % 3) - 1;
+    t.empty = rng() % 2;
+    t.condition.op = random_chart::Expr::present;  // the first signal
+    t.text = c.signals.front().name;
+    c.transitions.push_back(t);
+  }
+}
+
+// A third level: each run chart gets a run of its own (a fresh run chart,
+// its inputs and outputs renamed to the run chart's signals) on some of its
+// stars.
+void nest_runs(std::mt19937 &rng, const random_chart::Options &o, random_chart::Chart &c) {
+  int index = static_cast<int>(c.runs.size());
+  for (random_chart::Chart &mid : c.runs) {
+    random_chart::Chart leaf = random_chart::detail::random_run_chart(rng, o, index++);
+    for (random_chart::Star &st : mid.stars) {
+      if (st.final || rng() % 2) continue;
+      st.run = 0;
+      for (int f : leaf.formals) {
+        const bool in = leaf.signals[static_cast<size_t>(f)].kind == random_chart::input;
+        const std::vector<int> actual = random_chart::detail::signals_where(
+            mid, false, in ? std::vector<random_chart::Sig_kind>{random_chart::input, random_chart::local}
+                           : std::vector<random_chart::Sig_kind>{random_chart::output, random_chart::local});
+        st.binding.push_back(random_chart::detail::pick(rng, actual));
+      }
+    }
+    mid.runs = {leaf};
+  }
+}
+
+struct Runs_case {
+  const char *what;
+  int components, bool_variables;
+  bool three_levels;
+  unsigned seed;
+  int with_runs;  // at least this many charts start a run (a run in a run)
+};
+
+// Charts whose stars hold runs of two run charts (their own locals and pres,
+// inputs and outputs renamed to the chart's signals), started fresh on each
+// entry, killed on leaving, suspended with their star, ended by normal
+// termination when all their components have terminated.
+void compare_with_runs(const Runs_case &k) {
+  SCOPED_TRACE(k.what);
   random_chart::Options o = pure_options();
   o.runs = 2;
   o.run_valued = false;
-  o.components = 2;
+  o.components = k.components;
+  o.bool_variables = k.bool_variables;
   o.run_star_percent = 50;
-  std::mt19937 rng(getenv("ZV_SEED") ? atoi(getenv("ZV_SEED")) : 24);
+  std::mt19937 rng(k.seed);
   test_support::TempDir dir;  // each chart overwrites the previous one
-  int compared = 0, traces = 0, with_runs = 0, run_ended = 0, fin = 0;
+  int compared = 0, traces = 0, with_runs = 0, run_ended = 0;
+  const bool failed_before = ::testing::Test::HasFailure();
   for (int round = 0; compared < 300; ++round) {
     ASSERT_LT(round, 3000);
     random_chart::Chart c = random_chart::random_chart(rng, o);
-    // More final stars in the runs, so that runs terminate and normal
-    // terminations are taken.
-    for (random_chart::Chart &run : c.runs)
-      for (size_t s = 1; s < run.stars.size(); ++s)
-        if (rng() % 2 == 0) run.stars[s].final = true;
-    // And a normal termination on some stars holding a run, unconditioned
-    // or on an input, to the star itself or the next one.
-    for (size_t s = 0; s < c.stars.size(); ++s) {
-      if (c.stars[s].run < 0 || rng() % 2) continue;
-      random_chart::Transition t;
-      t.source = static_cast<int>(s);
-      t.target = t.source;
-      for (const random_chart::Transition &u : c.transitions)
-        if (u.source == t.source && rng() % 2) t.target = u.target;
-      t.kind = zsem::normal_termination;
-      t.priority = static_cast<int>(rng() % 3) - 1;
-      t.empty = rng() % 2;
-      t.condition.op = random_chart::Expr::present;
-      t.text = "a";
-      c.transitions.push_back(t);
-    }
+    if (k.three_levels) nest_runs(rng, o, c);
+    end_runs_often(rng, c);
     ASSERT_FALSE(random_chart::write(c, dir.path()).empty());
     const auto doc = random_chart::build(c);
     zsim::Simulator sim;
@@ -264,24 +302,66 @@ TEST(VerifyDifferential, ChartsWithRunsMatchTheSimulator) {
     ++compared;
     const explicit_result e = explore(sim);
     traces += compare(sim, e, v);
-    if (cc.instances.size() > 1) ++with_runs;
+    // A run (in a run, for three levels) that is started.
     for (const zver::Element &a : e.active)
-      if (a.instance > 0 && cc.module_of(cc.instances[a.instance]).stars[a.ident].final) { ++fin; break; }
-    for (const zver::Element &t : e.taken) {
-      const zsem::Transition &tr = cc.module_of(cc.instances[static_cast<size_t>(t.instance)])
-                                       .transitions[static_cast<size_t>(t.ident)];
-      if (tr.kind == zsem::normal_termination) {
+      if (cc.instances[static_cast<size_t>(a.instance)].parent >= (k.three_levels ? 1 : 0)) {
+        ++with_runs;
+        break;
+      }
+    for (const zver::Element &t : e.taken)
+      if (cc.module_of(cc.instances[static_cast<size_t>(t.instance)])
+              .transitions[static_cast<size_t>(t.ident)].kind == zsem::normal_termination) {
         ++run_ended;
         break;
       }
-    }
-    if (::testing::Test::HasFailure()) {
-      random_chart::write(c, "/tmp/vr-fail");
+    if (::testing::Test::HasFailure() && !failed_before) {
+      random_chart::write(c, "/tmp/vr-fail-" + std::to_string(k.seed));
       break;
     }
   }
-  std::printf("with runs %d, normal termination taken %d, traces %d fin %d\n", with_runs, run_ended, traces, fin);
+  std::printf("%s: with runs %d, normal termination taken %d, traces %d\n", k.what, with_runs, run_ended, traces);
+  // Both sides are exercised: most charts have runs, some runs end.
+  EXPECT_GT(with_runs, k.with_runs);
+  EXPECT_GT(run_ended, 2);
   EXPECT_GT(traces, 300);
+}
+
+TEST(VerifyDifferential, ChartsWithRunsMatchTheSimulator) {
+  const Runs_case cases[] = {
+      {"two levels", 3, 0, false, 24, 150},
+      {"two levels, boolean variables", 2, 1, false, 25, 150},
+      {"three levels", 3, 0, true, 26, 80},
+  };
+  for (const Runs_case &k : cases) compare_with_runs(k);
+}
+
+// Random charts on which the verifier once differed from the simulator,
+// and the examples with runs.
+TEST(VerifyDifferential, ChartsThatDifferedMatchTheSimulator) {
+  const String data = String(ZENTIX_TEST_DATA) + "/verify_runs/";
+  struct Case {
+    String folder, chart;
+  } cases[] = {
+      // A run's normal termination may end it on its condition alone, though
+      // its own star holds no run: the chart waits on it (causality error).
+      {data + "may_end", "top.znt"},
+      // A normal termination whose run may still terminate keeps its
+      // actions possible until its run is done.
+      {data + "termination_alive", "top.znt"},
+      {ZENTIX_EXAMPLES, "abro.znt"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.folder + "/" + c.chart);
+    const auto chart = parse(c.folder + "/" + c.chart);
+    ASSERT_TRUE(chart);
+    zsim::Simulator sim;
+    String error;
+    ASSERT_TRUE(sim.load(*chart, c.folder, error)) << error;
+    ASSERT_GT(sim.compiled()->instances.size(), 1u);
+    const zver::Result v = zver::verify(*sim.compiled(), "never 0\nreachable 1\n", "p");
+    ASSERT_TRUE(v.error.empty()) << v.error;
+    compare(sim, explore(sim), v);
+  }
 }
 
 }  // namespace

@@ -389,12 +389,15 @@ void Model::react() {
     }
     if (!changed) break;
   }
+  // Undecided signals, and signals surely emitted once found absent (a
+  // behaviour that came alive again, as the simulator meets it), are
+  // causality errors.
   present_.assign(chart_.signals.size(), m.Bdd_zero());
   causality_ = m.Bdd_zero();
   for (size_t g = 0; g < chart_.signals.size(); ++g)
     if (chart_.signals[g].instance == 0) present_[g] = incarnation_present(static_cast<int>(g));
   for (size_t i = 0; i < n_inc; ++i)
-    if (computed[i]) causality_ = m.Bdd_or(causality_, m.Bdd_and(may_[i], m.Bdd_not(must_[i])));
+    if (computed[i]) causality_ = m.Bdd_or(causality_, m.Bdd_xor(may_[i], must_[i]));
 }
 
 // One pass of role ri: from what is known of the signals (must: surely
@@ -433,11 +436,15 @@ void Model::pass(int ri, std::vector<bdd> &out_must, std::vector<bdd> &out_may) 
   // of its own group with a better rank is surely enabled. `all` is the
   // star's outgoing transitions (or a component's initial ones), by rank;
   // only the transitions of the kinds in `kinds` (a mask) are computed.
-  auto enable = [&](const std::vector<int> &all, const std::vector<Tri> &cond, int kinds) {
+  // `own` reads t's own condition, `cond` the others' (they differ for a
+  // normal termination: alive while its run may still terminate, holding
+  // for the others only once it has).
+  auto enable = [&](const std::vector<int> &all, const std::vector<Tri> &cond, int kinds,
+                    const std::vector<Tri> *own = nullptr) {
     for (int t : all) {
       const zsem::Transition &tt = mod.transitions[at(t)];
       if (!((kinds >> tt.kind) & 1)) continue;
-      bdd se = cond[at(t)].t, p = m.Bdd_not(cond[at(t)].f);
+      bdd se = cond[at(t)].t, p = m.Bdd_not((own ? *own : cond)[at(t)].f);
       for (int u : all) {
         const zsem::Transition &uu = mod.transitions[at(u)];
         if (!zsem::shadows(uu.rank, tt.rank)) break;
@@ -590,13 +597,16 @@ void Model::pass(int ri, std::vector<bdd> &out_must, std::vector<bdd> &out_may) 
     if (mod.transitions[t].source >= 0) cond[t] = condition(r, static_cast<int>(t), false);
   // Normal termination transitions hold only once their star's run has
   // terminated: before the body reacts, as the run was; after it, as it is.
-  std::vector<Tri> late = cond;
+  // `late` for the tests themselves (the run is done then), `now` for what
+  // is alive while it may still be reacting: the simulator reads a normal
+  // termination as not holding until its run has terminated.
+  std::vector<Tri> late = cond, now = cond;
   const std::vector<Tri> plain = cond;
   for (size_t t = 0; t < nt; ++t) {
     const zsem::Transition &tr = mod.transitions[t];
     if (tr.kind != zsem::normal_termination || tr.source < 0) continue;
     if (r.going_on[at(tr.source)] < 0) {
-      cond[t] = late[t] = {m.Bdd_zero(), m.Bdd_one()};
+      cond[t] = late[t] = now[t] = {m.Bdd_zero(), m.Bdd_one()};
       continue;
     }
     const bdd pre = term_pre(tr.source);
@@ -643,11 +653,13 @@ void Model::pass(int ri, std::vector<bdd> &out_must, std::vector<bdd> &out_may) 
         pass(r.going_on[at(s)], out_must, out_may);
         const Role &done = roles_[at(r.going_on[at(s)])];
         r.after_body[at(s)] = m.Bdd_and(r.after_body[at(s)], done.done);
-        for (int t : st.normal_termination)
-          late[at(t)] = {m.Bdd_and(done.term_def, late[at(t)].t),
-                         m.Bdd_or(m.Bdd_not(done.can_end), late[at(t)].f)};
+        for (int t : st.normal_termination) {
+          late[at(t)] = {m.Bdd_and(done.term_def, plain[at(t)].t),
+                         m.Bdd_or(m.Bdd_not(done.can_end), plain[at(t)].f)};
+          now[at(t)] = {late[at(t)].t, m.Bdd_or(m.Bdd_not(done.term_def), plain[at(t)].f)};
+        }
       }
-      enable(st.outgoing, late, late_kinds);
+      enable(st.outgoing, now, late_kinds, &late);
       // Whether a normal termination may still end the component reads its
       // condition alone, as if its star's run had terminated.
       for (int t : st.normal_termination) {
@@ -656,7 +668,7 @@ void Model::pass(int ri, std::vector<bdd> &out_must, std::vector<bdd> &out_may) 
         for (int u : st.outgoing) {
           const zsem::Transition &uu = mod.transitions[at(u)];
           if (!zsem::shadows(uu.rank, tt.rank)) break;
-          p = m.Bdd_and(p, m.Bdd_not(uu.kind != tt.kind ? late[at(u)].t : r.surely[at(u)]));
+          p = m.Bdd_and(p, m.Bdd_not(uu.kind != tt.kind ? now[at(u)].t : r.surely[at(u)]));
         }
         r.raw[at(t)] = p;
       }
@@ -986,8 +998,14 @@ std::vector<int> Model::unknown_signals(const bdd &where) {
     const Incarnation &inc = incs_[i];
     if (inc.global < 0 || inc.input_var >= 0 || chart_.signals[at(inc.global)].kind == zsem::Signal_kind::pre)
       continue;
-    const bdd u = m_->Bdd_and(may_[i], m_->Bdd_not(must_[i]));
-    if (!m_->Bdd_is_zero_tautologic(m_->Bdd_and(u, where))) unknown[at(inc.global)] = 1;
+    const bdd u = m_->Bdd_xor(may_[i], must_[i]);
+    if (!m_->Bdd_is_zero_tautologic(m_->Bdd_and(u, where))) {
+      unknown[at(inc.global)] = 1;
+      if (getenv("ZV_DEBUG"))
+        for (size_t ri = 0; ri < roles_.size(); ++ri)
+          if (roles_[ri].by_global[at(inc.global)] == static_cast<int>(i) && chart_.signals[at(inc.global)].instance == roles_[ri].inst)
+            fprintf(stderr, "inc %zu %s role %zu inst %d starting %d parent %d host %d\n", i, chart_.signals[at(inc.global)].name.c_str(), ri, roles_[ri].inst, roles_[ri].starting, roles_[ri].parent, roles_[ri].host);
+    }
   }
   std::vector<int> out;
   for (size_t g = 0; g < unknown.size(); ++g)
