@@ -348,6 +348,9 @@ TEST(VerifyDifferential, ChartsThatDifferedMatchTheSimulator) {
       // A normal termination whose run may still terminate keeps its
       // actions possible until its run is done.
       {data + "termination_alive", "top.znt"},
+      // A run's suspension stays possible while its strong test, surely
+      // taken once reached, waits for its host's body: a causality error.
+      {data + "suspension_alive", "top.znt"},
       {ZENTIX_EXAMPLES, "abro.znt"},
   };
   for (const Case &c : cases) {

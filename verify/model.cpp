@@ -629,7 +629,10 @@ void Model::pass(int ri, std::vector<bdd> &out_must, std::vector<bdd> &out_may) 
       enable(st.outgoing, cond, early_kinds);
       const bdd strong_none = group_def(st.strong, st.outgoing, zsem::strong, cond);
       const bdd suspend_none = group_def(st.suspension, st.outgoing, zsem::suspension, cond);
-      const bdd strong_t = any(st.strong, r.def);
+      // A suspension is dead once a strong transition is surely taken: its
+      // test reached (a run's star tests only when its host's body reacts)
+      // and decided.
+      const bdd strong_t = m.Bdd_and(here_d, any(st.strong, r.def));
       for (int t : st.suspension) {
         r.def[at(t)] = m.Bdd_and(strong_none, r.def[at(t)]);
         r.pos[at(t)] = m.Bdd_and(m.Bdd_not(strong_t), r.pos[at(t)]);
@@ -999,13 +1002,7 @@ std::vector<int> Model::unknown_signals(const bdd &where) {
     if (inc.global < 0 || inc.input_var >= 0 || chart_.signals[at(inc.global)].kind == zsem::Signal_kind::pre)
       continue;
     const bdd u = m_->Bdd_xor(may_[i], must_[i]);
-    if (!m_->Bdd_is_zero_tautologic(m_->Bdd_and(u, where))) {
-      unknown[at(inc.global)] = 1;
-      if (getenv("ZV_DEBUG"))
-        for (size_t ri = 0; ri < roles_.size(); ++ri)
-          if (roles_[ri].by_global[at(inc.global)] == static_cast<int>(i) && chart_.signals[at(inc.global)].instance == roles_[ri].inst)
-            fprintf(stderr, "inc %zu %s role %zu inst %d starting %d parent %d host %d\n", i, chart_.signals[at(inc.global)].name.c_str(), ri, roles_[ri].inst, roles_[ri].starting, roles_[ri].parent, roles_[ri].host);
-    }
+    if (!m_->Bdd_is_zero_tautologic(m_->Bdd_and(u, where))) unknown[at(inc.global)] = 1;
   }
   std::vector<int> out;
   for (size_t g = 0; g < unknown.size(); ++g)
