@@ -13,6 +13,7 @@ void edit_history::record(edit_step step) {
   step.bytes = sizeof step;
   for (const chart_change &c : step.changes) step.bytes += change_bytes(c);
   bytes_ += step.bytes;
+  step.id = ++serial_;
   steps_.push_back(std::move(step));
   done_ = steps_.size();
   while (steps_.size() > 1 && (steps_.size() > max_steps_ || bytes_ > budget_)) drop_oldest();
@@ -20,6 +21,7 @@ void edit_history::record(edit_step step) {
 
 void edit_history::drop_oldest() {
   bytes_ -= steps_.front().bytes;
+  base_id_ = steps_.front().id;
   steps_.pop_front();
   --done_;
 }
@@ -42,4 +44,5 @@ void edit_history::clear() {
   steps_.clear();
   done_ = 0;
   bytes_ = 0;
+  base_id_ = ++serial_;
 }

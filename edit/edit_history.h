@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 
 #include "edit/chart_change.h"
@@ -13,6 +14,7 @@
 struct edit_step {
   std::vector<chart_change> changes;
   std::size_t bytes = 0;
+  std::uint64_t id = 0;  // given when filed
 };
 
 class edit_history {
@@ -38,12 +40,17 @@ class edit_history {
   std::size_t bytes() const { return bytes_; }
   std::size_t byte_budget() const { return budget_; }
   void clear();
+  // Names the chart state the history has reached: equal positions mean the
+  // same steps done since the history was cleared, so the same chart.
+  std::uint64_t position() const { return done_ > 0 ? steps_[done_ - 1].id : base_id_; }
 
  private:
   void drop_oldest();
 
   std::deque<edit_step> steps_;
   std::size_t done_ = 0;
+  std::uint64_t serial_ = 0;   // last id given
+  std::uint64_t base_id_ = 0;  // position with no step done
   std::size_t bytes_ = 0;
   std::size_t max_steps_;
   std::size_t budget_;

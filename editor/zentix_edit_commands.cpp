@@ -80,7 +80,10 @@ void OFD_editeur::step_history(Fl_Button *button, bool forward) {
   button->value(0);
   if (current_) {
     const int kind = current_->mon_modele();
-    if (forward ? current_->redo() : current_->undo()) follow_kind(kind);
+    if (forward ? current_->redo() : current_->undo()) {
+      follow_kind(kind);
+      recognise_saved();
+    }
   }
   redraw_scrollbars();
 }

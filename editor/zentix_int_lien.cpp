@@ -16,6 +16,8 @@
 #include <ctime>
 #include <unistd.h>
 #include <iostream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "chartfile/znt_recovery.h"
@@ -342,7 +344,22 @@ bool OFD_editeur::unsaved_changes() const {
 }
 
 void OFD_editeur::record_saved() {
-  if (current_) saved_signature_ = current_->modif_signature();
+  if (!current_) return;
+  saved_signature_ = current_->modif_signature();
+  saved_position_ = current_->history().position();
+  saved_text_hash_ = chart_text_hash();
+}
+
+std::size_t OFD_editeur::chart_text_hash() const {
+  std::ostringstream text;
+  current_->put_znt(text, current_->mon_nom_module());
+  return std::hash<std::string>()(text.str());
+}
+
+void OFD_editeur::recognise_saved() {
+  if (!current_ || !unsaved_changes() || current_->history().position() != saved_position_)
+    return;
+  if (chart_text_hash() == saved_text_hash_) saved_signature_ = current_->modif_signature();
 }
 
 bool OFD_editeur::settle_unsaved() {
@@ -995,6 +1012,7 @@ bool OFD_editeur::offer_recovery() {
   current_->set_chart_path(r.own_path);
   // Unsaved: the restored changes are not in the chart's file.
   saved_signature_ = current_->modif_signature() + 1;
+  saved_position_ = no_saved_position;
   // Kept by this process from now on, before the old files go.
   write_recovery_now();
   if (recovery_written_) discard_recovery(r);

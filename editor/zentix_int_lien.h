@@ -1,6 +1,8 @@
 // The editor's main window and its command loop.
 #pragma once
 
+#include <cstdint>
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -198,6 +200,10 @@ class OFD_editeur {
   bool settle_unsaved();
   void update_title();
   void record_saved();
+  // After an undo or redo: the chart is the saved one again when the history
+  // is back where it was at the save and the chart writes the same text.
+  void recognise_saved();
+  std::size_t chart_text_hash() const;
   void load_command();
 
   void new_chart(int kind);
@@ -244,6 +250,11 @@ class OFD_editeur {
   bool running_ = false;
   // Signature of the chart as last loaded, saved or created.
   int saved_signature_ = 0;
+  // Where the history stood then and the hash of the chart's text; no
+  // position for a restored chart, whose changes are in no file.
+  static constexpr std::uint64_t no_saved_position = UINT64_MAX;
+  std::uint64_t saved_position_ = no_saved_position;
+  std::size_t saved_text_hash_ = 0;
 
   // Recovery: the timer is armed while there are unsaved changes; the
   // signature last written to the recovery file.

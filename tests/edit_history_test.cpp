@@ -60,6 +60,36 @@ TEST(EditHistory, AnEditThatChangesNothingIsNoStep) {
   EXPECT_FALSE(history.can_undo());
 }
 
+// A position names one chart state: undo and redo come back to it, an edit
+// after undoing and a cleared history never do, and dropping the oldest steps
+// leaves the positions of the kept ones as they were.
+TEST(EditHistory, PositionsNameChartStates) {
+  znt_tpen_fichier chart = named("A");
+  edit_history history(2);
+  const auto start = history.position();
+  rename(chart, history, "B");
+  const auto b = history.position();
+  EXPECT_NE(b, start);
+  history.undo(chart);
+  EXPECT_EQ(history.position(), start);
+  history.redo(chart);
+  EXPECT_EQ(history.position(), b);
+  history.undo(chart);
+  rename(chart, history, "X");
+  EXPECT_NE(history.position(), b);
+  EXPECT_NE(history.position(), start);
+  const auto x = history.position();
+  rename(chart, history, "Y");
+  rename(chart, history, "Z");  // the oldest step goes: X is the base now
+  history.undo(chart);
+  history.undo(chart);
+  EXPECT_FALSE(history.can_undo());
+  EXPECT_EQ(history.position(), x);
+  history.clear();
+  EXPECT_NE(history.position(), x);
+  EXPECT_NE(history.position(), start);
+}
+
 TEST(EditHistory, KeepsTheNewestStepsWithinItsBounds) {
   const struct {
     std::size_t max_steps, budget, kept;

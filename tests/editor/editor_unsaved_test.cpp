@@ -78,6 +78,44 @@ TEST(UnsavedChanges, NewAndLoadedChartsAreCleanEditsAreNot) {
   EXPECT_EQ(e.current()->modif_signature(), signature);
 }
 
+// Undo and redo find the saved chart again: the title loses its "*" when the
+// history is back at the save, and gets it again when it leaves it.
+TEST(UnsavedChanges, UndoBackToTheSavedChartIsClean) {
+  TempDir dir;
+  write_file(dir.file("small.znt"), small_chart);
+  editor_driver d(dir.file("small.znt").c_str());
+  OFD_editeur &e = d.editor;
+  const auto rename = [&](const char *name) {
+    d.dialogs.input_answers.push_back(name);
+    d.file(code::name);
+  };
+  const char *clean = "zentix - small.znt";
+  const char *changed = "zentix - small.znt *";
+  rename("first");
+  EXPECT_STREQ(e.window()->label(), changed);
+  d.press(e.undo_button());
+  EXPECT_STREQ(e.window()->label(), clean);
+  d.press(e.redo_button());
+  EXPECT_STREQ(e.window()->label(), changed);
+
+  // Saved after the rename: undoing it is a change, redoing it is clean.
+  d.file(code::save);
+  EXPECT_STREQ(e.window()->label(), clean);
+  rename("second");
+  d.press(e.undo_button());
+  EXPECT_STREQ(e.window()->label(), clean);
+  d.press(e.undo_button());
+  EXPECT_STREQ(e.window()->label(), changed);
+  d.press(e.redo_button());
+  EXPECT_STREQ(e.window()->label(), clean);
+
+  // A new step after undoing leaves the saved state for good.
+  d.press(e.undo_button());
+  rename("third");
+  d.press(e.undo_button());
+  EXPECT_STREQ(e.window()->label(), changed);
+}
+
 // Each way of leaving or replacing the chart asks when it has unsaved
 // changes; Cancel keeps everything, Discard goes on.
 TEST(UnsavedChanges, QuitCloseNewAndLoadAskFirst) {
