@@ -690,72 +690,49 @@ void Model::pass(int ri, std::vector<bdd> &out_must, std::vector<bdd> &out_may) 
       for (int t : st.weak) taken_where(t, here_d, here_p);
       for (int t : st.normal_termination) taken_where(t, here_d, here_p);
     }
-  // Terminated after the instant, per component: at a final star or none,
-  // or surely taking a transition there (term_def); or still able to
-  // (can_end), as long as it has not surely moved elsewhere, been suspended
-  // or finished its instant.
-  if (r.parent >= 0) {
-    r.term_def = r.can_end = m.Bdd_one();
-    for (size_t ci = 0; ci < mod.components.size(); ++ci) {
-      bdd ends = code_is(r.inst, static_cast<int>(ci), -1), stuck = m.Bdd_zero(), may = m.Bdd_zero();
-      for (int s : mod.components[ci].stars) {
-        const zsem::Star &st = mod.stars[at(s)];
-        const bdd here = code_is(r.inst, static_cast<int>(ci), s);
-        if (st.final) {
-          ends = m.Bdd_or(ends, here);
-          continue;
-        }
-        bdd nomove = m.Bdd_and(r.after_body[at(s)], r.weak_none[at(s)]);
-        if (r.going_on[at(s)] >= 0) {
-          const Role &c = roles_[at(r.going_on[at(s)])];
-          nomove = m.Bdd_and(nomove, m.Bdd_or(m.Bdd_not(c.can_end),
-                                              m.Bdd_and(c.term_def, r.nt_none[at(s)])));
-        }
-        stuck = m.Bdd_or(stuck, m.Bdd_and(here, nomove));
-        for (int t : st.outgoing) {
-          const zsem::Transition &tr = mod.transitions[at(t)];
-          if (tr.kind == zsem::suspension) {
-            stuck = m.Bdd_or(stuck, r.def[at(t)]);
-            continue;
-          }
-          const bool to_end = tr.target < 0 || mod.stars[at(tr.target)].final;
-          if (to_end) {
-            ends = m.Bdd_or(ends, r.def[at(t)]);
-            may = m.Bdd_or(may, m.Bdd_and(here, r.raw[at(t)]));
-          } else {
-            stuck = m.Bdd_or(stuck, r.def[at(t)]);
-          }
-        }
-      }
-      r.term_def = m.Bdd_and(r.term_def, ends);
-      r.can_end = m.Bdd_and(r.can_end, m.Bdd_or(ends, m.Bdd_and(m.Bdd_not(stuck), may)));
-    }
-  }
   starts();
-  // Done: every component at a final star or none, or surely through its
-  // instant (a transition taken and what it starts done, or the body, its
-  // run and the later tests done without taking any).
-  if (r.parent >= 0) {
-    r.done = m.Bdd_one();
-    for (size_t ci = 0; ci < mod.components.size(); ++ci) {
-      bdd d = code_is(r.inst, static_cast<int>(ci), -1);
-      for (int s : mod.components[ci].stars) {
-        const zsem::Star &st = mod.stars[at(s)];
-        const bdd here = code_is(r.inst, static_cast<int>(ci), s);
-        if (st.final) {
-          d = m.Bdd_or(d, here);
-          continue;
-        }
-        bdd through = m.Bdd_and(r.after_body[at(s)], r.weak_none[at(s)]);
-        if (r.going_on[at(s)] >= 0) {
-          const Role &c = roles_[at(r.going_on[at(s)])];
-          through = m.Bdd_and(through, m.Bdd_or(m.Bdd_not(c.can_end), m.Bdd_and(c.term_def, r.nt_none[at(s)])));
-        }
-        for (int t : st.outgoing) through = m.Bdd_or(through, entered_done(t));
-        d = m.Bdd_or(d, m.Bdd_and(here, through));
+  // Per component, after the instant: terminated surely (at a final star or
+  // none, or surely taking a transition there: term_def) or possibly (still
+  // able to, as long as it has not surely moved elsewhere, been suspended or
+  // finished its instant: can_end); done: at a final star or none, or surely
+  // through its instant (a transition taken and what it starts done, or the
+  // body, its run and the later tests done without taking any).
+  if (r.parent < 0) return;
+  r.term_def = r.can_end = r.done = m.Bdd_one();
+  for (size_t ci = 0; ci < mod.components.size(); ++ci) {
+    bdd ends = code_is(r.inst, static_cast<int>(ci), -1), stuck = m.Bdd_zero(), may = m.Bdd_zero();
+    bdd done = ends;
+    for (int s : mod.components[ci].stars) {
+      const zsem::Star &st = mod.stars[at(s)];
+      const bdd here = code_is(r.inst, static_cast<int>(ci), s);
+      if (st.final) {
+        ends = m.Bdd_or(ends, here);
+        done = m.Bdd_or(done, here);
+        continue;
       }
-      r.done = m.Bdd_and(r.done, d);
+      bdd through = m.Bdd_and(r.after_body[at(s)], r.weak_none[at(s)]);
+      if (r.going_on[at(s)] >= 0) {
+        const Role &c = roles_[at(r.going_on[at(s)])];
+        through = m.Bdd_and(through, m.Bdd_or(m.Bdd_not(c.can_end), m.Bdd_and(c.term_def, r.nt_none[at(s)])));
+      }
+      stuck = m.Bdd_or(stuck, m.Bdd_and(here, through));
+      for (int t : st.outgoing) {
+        const zsem::Transition &tr = mod.transitions[at(t)];
+        through = m.Bdd_or(through, entered_done(t));
+        if (tr.kind == zsem::suspension) {
+          stuck = m.Bdd_or(stuck, r.def[at(t)]);
+        } else if (tr.target < 0 || mod.stars[at(tr.target)].final) {
+          ends = m.Bdd_or(ends, r.def[at(t)]);
+          may = m.Bdd_or(may, m.Bdd_and(here, r.raw[at(t)]));
+        } else {
+          stuck = m.Bdd_or(stuck, r.def[at(t)]);
+        }
+      }
+      done = m.Bdd_or(done, m.Bdd_and(here, through));
     }
+    r.term_def = m.Bdd_and(r.term_def, ends);
+    r.can_end = m.Bdd_and(r.can_end, m.Bdd_or(ends, m.Bdd_and(m.Bdd_not(stuck), may)));
+    r.done = m.Bdd_and(r.done, done);
   }
 }
 
