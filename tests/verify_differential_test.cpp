@@ -314,12 +314,8 @@ void compare_with_runs(const Runs_case &k) {
         ++run_ended;
         break;
       }
-    if (::testing::Test::HasFailure() && !failed_before) {
-      random_chart::write(c, "/tmp/vr-fail-" + std::to_string(k.seed));
-      break;
-    }
+    if (::testing::Test::HasFailure() && !failed_before) break;
   }
-  std::printf("%s: with runs %d, normal termination taken %d, traces %d\n", k.what, with_runs, run_ended, traces);
   // Both sides are exercised: most charts have runs, some runs end.
   EXPECT_GT(with_runs, k.with_runs);
   EXPECT_GT(run_ended, 2);
