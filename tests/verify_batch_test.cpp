@@ -126,6 +126,19 @@ TEST(VerifyBatch, PropertyFileErrorsAreLocatedAndNothingIsExplored) {
   }
 }
 
+// Decision diagrams that outgrow the node budget stop the verification with
+// an error, not a crash.
+TEST(VerifyBatch, AChartTooLargeForTheBudgetIsAnError) {
+  Folder f;
+  write_file(f.dir.file("lockstep.znt"), lockstep("B1"));
+  RunResult r = f.run("lockstep.znt -budget 60 -verify");
+  EXPECT_EQ(r.status, 7);
+  EXPECT_EQ(r.out, "reading lockstep.znt\n");
+  EXPECT_EQ(r.err,
+            "lockstep.znt: too large to verify within the decision-diagram budget or the available "
+            "memory\n");
+}
+
 // A run's stars and transitions are named after the star holding the run;
 // W/Y is entered only in the instant W's normal termination leaves W, so it
 // is never current at the end of an instant.

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <sstream>
 
 #include "simulate/simulator.h"
@@ -166,6 +167,19 @@ Result verify(const zsem::Compiled_chart &chart, const String &props_text, const
   return r;
 }
 
+bool verify_within_budget(const zsem::Compiled_chart &chart, const String &props_text,
+                          const String &props_name, Result &r) {
+  try {
+    r = verify(chart, props_text, props_name);
+    return true;
+  } catch (const bdd_budget_exceeded &) {
+  } catch (const std::bad_alloc &) {
+  }
+  r = Result();
+  r.error = "too large to verify within the decision-diagram budget or the available memory";
+  return false;
+}
+
 String trace_file(const Finding &f, int error_number, const String &base) {
   return base + (f.kind == Finding::property ? ".verify-" + std::to_string(f.line)
                                              : ".verify-error-" + std::to_string(error_number)) +
@@ -291,7 +305,11 @@ int run_verify(const znt_tpen_fichier &chart, const String &chart_path, const St
     return 6;
   }
   const zsem::Compiled_chart &cc = *sim.compiled();
-  Result r = verify(cc, props_text, props_path);
+  Result r;
+  if (!verify_within_budget(cc, props_text, props_path, r)) {
+    err << chart_path << ": " << r.error << std::endl;
+    return 7;
+  }
   if (!r.error.empty()) {
     err << r.error << std::endl;
     return 7;

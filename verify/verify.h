@@ -53,6 +53,11 @@ struct Result {
 // (empty: no property), props_name its name for error locations.
 Result verify(const zsem::Compiled_chart &chart, const String &props_text, const String &props_name);
 
+// verify(), false with r.error set when the decision diagrams outgrow their
+// node budget or the memory (nothing is reported then).
+bool verify_within_budget(const zsem::Compiled_chart &chart, const String &props_text,
+                          const String &props_name, Result &r);
+
 // The report lines (see docs/verify.md); trace files named after base
 // (the chart's path without extension) are written by write_traces.
 String report(const zsem::Compiled_chart &chart, const Result &r, const String &base);
