@@ -1,5 +1,6 @@
 // The automatic layout: its time on generated charts of 100 to 2,000 stars
-// (many small automata, or one large one), and the edge crossings of the
+// (many small automata, automata of the sizes where the engines change, or
+// one large automaton), and the edge crossings of the
 // shipped examples before and after it.
 #include <benchmark/benchmark.h>
 
@@ -58,11 +59,18 @@ void lay_out(benchmark::State &state, int size) {
 }
 
 void BM_layout_automata_of_10(benchmark::State &state) { lay_out(state, 10); }
+void BM_layout_automata_of_40(benchmark::State &state) { lay_out(state, 40); }
 void BM_layout_automata_of_50(benchmark::State &state) { lay_out(state, 50); }
+void BM_layout_automata_of_60(benchmark::State &state) { lay_out(state, 60); }
 void BM_layout_one_automaton(benchmark::State &state) { lay_out(state, 1 << 30); }
 
 BENCHMARK(BM_layout_automata_of_10)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+// The largest automata whose transitions follow dot's routes, in the largest
+// chart where they do (200 stars).
+BENCHMARK(BM_layout_automata_of_40)->Arg(100)->Arg(200)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_layout_automata_of_50)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+// The largest automata dot lays out; larger ones take the layered engine.
+BENCHMARK(BM_layout_automata_of_60)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_layout_one_automaton)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // Whether segments ab and cd cross at a point inside both.

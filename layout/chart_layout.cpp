@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numeric>
 #include <string>
+#include <unordered_map>
 
+#include "chartfile/parse_znt.h"
+#include "chartfile/znt_store.h"
 #include "export/export_text.h"
+#include "layout/layout_parts.h"
 #include "model/znt_geometry.h"
 
 // The dot layout engine, linked in rather than loaded as a plugin.
@@ -15,42 +20,38 @@ extern "C" gvplugin_library_t gvplugin_dot_layout_LTX_library;
 
 namespace {
 
+using namespace zlayout;
+
 // Graphviz measures in points and sizes nodes in inches: one sheet unit is
 // laid out as one inch.
 const double points_per_unit = 72;
-// Room left around a label's box, in units.
-const double label_padding = 0.1;
-// How far a component's frame reaches beyond what it holds, and the room
-// between two frames.
-const double frame_margin = 0.5;
+// Room between the frames of two components.
 const double component_gap = 0.5;
-// A star's name stands above its circle, about this high.
-const double name_height = 0.6;
-// Results are rounded to this fraction of a unit: the chart file keeps them
-// exactly and the same chart always gives the same text.
+// Results are rounded to this fraction of a unit, so that the same chart
+// always gives the same text.
 const double grid = 100;
 // A smaller change than this, in units, does not make a control point.
 const double bend_tolerance = 0.1;
-// How far left of its target an initial transition starts, in units.
-const double initial_offset = 0.8;
 // Transitions follow dot's spline routes, through their bends, in charts of
 // at most so many stars and components of at most so many; beyond, they run
 // straight between their stars: the routes take most of dot's time, growing
 // fast with the size of an automaton and the ranks its transitions cross.
-const int routed_chart_stars = 400;
+const int routed_chart_stars = 200;
 const size_t routed_component_stars = 40;
+// Automata of more stars are laid out by the layered engine of this room
+// instead of dot, whose ranking, ordering and placing grow much faster than
+// linearly with the size of one automaton (a 500-star automaton: 15 s).
+const size_t dot_component_stars = 60;
 // Samples taken along each Bezier piece of a spline.
 const int samples_per_piece = 8;
 
 char *text(const char *s) { return const_cast<char *>(s); }
 
-double on_grid(double v) { return std::round(v * grid) / grid + 0.0; }
-
-// A star's diameter as laid out: anything but a positive finite size is one
-// unit, the default.
-double laid_out_diameter(const znt_tpen_etat &star) {
-  const double d = star.mon_diametre();
-  return std::isfinite(d) && d > 0 ? std::min(d, 1000.0) : 1.0;
+// A result on the grid, as the chart file gives it back once saved (its
+// reader may land an ulp away from the nearest double): a laid-out chart
+// equals what its file loads, and exports before and after a save agree.
+double on_grid(double v) {
+  return znt_file_real(Stod(znt_real_text(std::round(v * grid) / grid + 0.0), '.'));
 }
 
 // The Graphviz context: the dot engine is its only plugin, no configuration
@@ -100,10 +101,60 @@ class quiet_graphviz {
   agusererrf previous_;
 };
 
+// Object idents that depend only on the order in which names are first
+// given. Graphviz's own idents for named objects are the addresses of their
+// interned names, which depend on what the process allocated before, and
+// dot breaks some ties by ident: with them the same chart could be laid out
+// differently after other layouts. Named objects get even idents, anonymous
+// ones odd idents, both counted per graph.
+struct name_idents {
+  std::unordered_map<std::string, IDTYPE> ids;
+  std::deque<std::string> names;  // name of ident 2 (k + 1) at k; stable addresses
+  IDTYPE anonymous = 1;
+};
+
+void *open_idents(Agraph_t *, Agdisc_t *) { return new name_idents; }
+
+long map_ident(void *state, int, char *name, IDTYPE *id, int create) {
+  name_idents &s = *static_cast<name_idents *>(state);
+  if (!name) {
+    *id = s.anonymous;
+    s.anonymous += 2;
+    return 1;
+  }
+  const auto found = s.ids.find(name);
+  if (found != s.ids.end()) {
+    *id = found->second;
+    return 1;
+  }
+  if (!create) return 0;
+  s.names.emplace_back(name);
+  *id = 2 * static_cast<IDTYPE>(s.names.size());
+  s.ids.emplace(name, *id);
+  return 1;
+}
+
+long alloc_ident(void *, int, IDTYPE) { return 0; }
+void free_ident(void *, int, IDTYPE) {}
+
+char *print_ident(void *state, int, IDTYPE id) {
+  name_idents &s = *static_cast<name_idents *>(state);
+  if (id % 2 != 0 || id == 0 || id / 2 > s.names.size()) return nullptr;
+  return const_cast<char *>(s.names[id / 2 - 1].c_str());
+}
+
+void close_idents(void *state) { delete static_cast<name_idents *>(state); }
+void register_ident(void *, int, void *) {}
+
+Agiddisc_t ordered_idents = {open_idents, map_ident,    alloc_ident,   free_ident,
+                             print_ident, close_idents, register_ident};
+Agdisc_t graph_discipline = {&AgMemDisc, &ordered_idents, &AgIoDisc};
+
 // A graph laid out by dot, freed with its layout.
 class gv_graph {
  public:
-  gv_graph(GVC_t *gvc, const char *name) : gvc_(gvc), g_(agopen(text(name), Agdirected, nullptr)) {}
+  gv_graph(GVC_t *gvc, const char *name)
+      : gvc_(gvc), g_(agopen(text(name), Agdirected, &graph_discipline)) {}
   ~gv_graph() {
     if (laid_out_) gvFreeLayout(gvc_, g_);
     agclose(g_);
@@ -122,31 +173,14 @@ class gv_graph {
   bool laid_out_ = false;
 };
 
-struct extent_box {
-  double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-  void add(double ax, double ay, double bx, double by) {
-    x0 = std::min(x0, ax);
-    y0 = std::min(y0, ay);
-    x1 = std::max(x1, bx);
-    y1 = std::max(y1, by);
-  }
-  void add_around(double x, double y, double r) { add(x - r, y - r, x + r, y + r); }
-  bool empty() const { return x0 > x1; }
-};
-
-// Stars joined by transitions, each component listing its stars and the
-// transitions touching them in ident order; components ordered by their
-// smallest star.
-struct component {
-  std::vector<int> stars;
-  std::vector<int> transitions;
-};
-
+// The root of s's set, halving the path.
 int root(std::vector<int> &parent, int s) {
   while (parent[s] != s) s = parent[s] = parent[parent[s]];
   return s;
 }
 
+// Stars joined by transitions, components ordered by their smallest star;
+// transitions joining no star go to orphans.
 std::vector<component> components_of(const znt_tpen_fichier &chart,
                                      std::vector<int> &orphans) {
   const int n = chart.nbr_etats();
@@ -263,79 +297,6 @@ char *sized_label(Agraph_t *g, double width_units, double height_units) {
 
 std::string inches(double units) { return std::to_string(units); }
 
-// The characters of a transition's label as the view shows it.
-size_t label_characters(const znt_tpen_fichier &chart, const znt_tpen_transition &t) {
-  return shown_characters(transition_label(t, chart.ma_table_actions(), chart.nbr_actions()));
-}
-
-// The room a star takes around its centre, in units: its circle, the column
-// of its actions on the right (the first at the height of its centre, one
-// every half unit) and its self-loops on the left, nested, their labels
-// stacked left of the outermost. Its name stands above the circle.
-struct star_room {
-  double left, right, up, down;
-  std::vector<int> loops;  // transition idents, in ident order
-};
-
-// Self-loops, in units from the star's centre: loop k turns at
-// loop_x(k) to the left, between heights -loop_y(k) and loop_y(k).
-double loop_x(double r, size_t k) { return r + 0.5 + 0.3 * static_cast<double>(k); }
-double loop_y(size_t k) { return 0.25 + 0.1 * static_cast<double>(k); }
-const double loop_label_row = 0.6;  // between the labels of a star's loops
-const double loop_label_gap = 0.15;  // between the outermost loop and the labels
-
-star_room room_of(const znt_tpen_fichier &chart, const znt_tpen_etat &star,
-                  const std::vector<int> &loops) {
-  const double d = laid_out_diameter(star), r = d / 2;
-  star_room room{r, r, r, r, loops};
-  size_t widest = 0, rows = 0;
-  for (int a : star.mes_actions()) {
-    ++rows;
-    if (chart.valid_action_ident(a))
-      widest = std::max(widest, shown_characters(chart.ma_table_actions()[a]));
-  }
-  if (widest > 0) {
-    const znt_box first = label_box_at(0.75 * d, -0.5, widest);
-    room.right = std::max(room.right, first.x1);
-    room.up = std::max(room.up, -first.y0);
-    room.down = std::max(room.down, first.y1 + 0.5 * static_cast<double>(rows - 1));
-  }
-  if (!loops.empty()) {
-    const size_t n = loops.size();
-    double widest_label = 0;
-    for (int i : loops)
-      widest_label = std::max(widest_label, static_cast<double>(label_characters(
-                                                chart, chart.ma_table_transitions()[i])) / 3.4);
-    room.left = std::max(room.left, loop_x(r, n - 1) + loop_label_gap + widest_label + label_padding);
-    const double half = std::max(loop_y(n - 1), static_cast<double>(n) * loop_label_row / 2);
-    room.up = std::max(room.up, half);
-    room.down = std::max(room.down, half);
-  }
-  if (!star.mon_nom().empty()) room.up = std::max(room.up, r + name_height);
-  return room;
-}
-
-// Places a star's self-loops and their labels, the star at (x, y).
-void place_loops(const znt_tpen_fichier &chart, const znt_tpen_etat &star, const star_room &room,
-                 double x, double y, znt_layout &layout) {
-  const double r = laid_out_diameter(star) / 2;
-  const size_t n = room.loops.size();
-  const double labels_right = x - loop_x(r, n - 1) - loop_label_gap;
-  for (size_t k = 0; k < n; ++k) {
-    znt_layout::transition_shape &shape = layout.transitions[room.loops[k]];
-    const double turn = x - loop_x(r, k);
-    shape.points = {turn, y - loop_y(k), turn, y + loop_y(k)};
-    const double width = static_cast<double>(label_characters(
-                             chart, chart.ma_table_transitions()[room.loops[k]])) / 3.4;
-    // Rows centred on the star's centre; the box stands a quarter unit
-    // below the stored position.
-    const double row_centre =
-        y + (static_cast<double>(k) - static_cast<double>(n - 1) / 2) * loop_label_row;
-    shape.label_x = labels_right - width;
-    shape.label_y = row_centre - 0.5;
-  }
-}
-
 // The attributes of every graph, and those of large charts: straight
 // transitions, no spline routing (most of dot's time), fewer network simplex
 // and crossing-reduction rounds.
@@ -360,6 +321,7 @@ struct edge_entry {
   Agedge_t *edge;
   Agnode_t *start;  // node where a transition without source starts
   Agnode_t *end;    // point node where a transition without target ends
+  int source, target;  // star idents, -1 for none
   double label_width;  // units; 0 without label text
 };
 
@@ -375,23 +337,18 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
 
   const znt_tpen_etat *states = chart.ma_table_etats();
   const znt_tpen_transition *transitions = chart.ma_table_transitions();
-  std::vector<std::vector<int>> loops(chart.nbr_etats());
-  for (int i : c.transitions) {
-    const znt_transition_ends e = transition_ends(chart, transitions[i]);
-    if (e.source && e.source == e.target) loops[e.source - states].push_back(i);
-  }
-  // Each star a box as large as its room, the same on both sides of its
-  // centre (dot centres nodes); a plain star a circle.
+  const std::vector<std::vector<int>> loops = loops_of(chart, c);
+  // Each star a box as large as its room, name included; the star stands
+  // off the box's centre by as much as its room is uneven. A plain star is a
+  // circle.
   std::vector<Agnode_t *> node(chart.nbr_etats(), nullptr);
   std::vector<star_room> rooms(chart.nbr_etats());
   for (int s : c.stars) {
     Agnode_t *n = agnode(g, text(("s" + std::to_string(s)).c_str()), 1);
     const star_room &room = rooms[s] = room_of(chart, states[s], loops[s]);
     const double r = laid_out_diameter(states[s]) / 2;
-    const double half_width = std::max(room.left, room.right);
-    const double half_height = std::max(room.down, room.up - (states[s].mon_nom().empty() ? 0 : name_height));
-    if (half_width > r || half_height > r) {
-      const std::string w = inches(2 * half_width), h = inches(2 * std::max(half_height, r));
+    if (room.left > r || room.right > r || room.up > r || room.down > r) {
+      const std::string w = inches(room.left + room.right), h = inches(room.up + room.down);
       agset(n, text("width"), text(w.c_str()));
       agset(n, text("height"), text(h.c_str()));
     } else {
@@ -407,7 +364,8 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
     const znt_tpen_transition &t = transitions[i];
     const znt_transition_ends e = transition_ends(chart, t);
     if (e.source && e.source == e.target) continue;  // a self-loop: placed with its star
-    edge_entry entry{i, nullptr, nullptr, nullptr, 0};
+    edge_entry entry{i, nullptr, nullptr, nullptr, e.source ? static_cast<int>(e.source - states) : -1,
+                     e.target ? static_cast<int>(e.target - states) : -1, 0};
     Agnode_t *tail, *head;
     const std::string id = std::to_string(i);
     if (e.source) {
@@ -454,35 +412,41 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
   auto unit = [&](pointf p) { return znt_vertex{p.x / points_per_unit, (top - p.y) / points_per_unit}; };
   auto centre = [&](Agnode_t *n) { return unit(ND_coord(n)); };
 
-  // The frames count a label from its position: the condition's width and
-  // half a unit down; the view draws it a quarter unit lower.
-  auto add_label = [&](const znt_layout::transition_shape &shape, const znt_tpen_transition &t) {
-    const double width = std::max(static_cast<double>(label_characters(chart, t)),
-                                  static_cast<double>(t.ma_receptivite().size())) / 3.4;
-    extent.add(shape.label_x - frame_margin, shape.label_y - frame_margin,
-               shape.label_x + width + frame_margin, shape.label_y + 0.75 + frame_margin);
-  };
   for (int s : c.stars) {
-    const znt_vertex p = centre(node[s]);
-    layout.stars[s] = {p.x, p.y};
     const star_room &room = rooms[s];
-    extent.add(p.x - room.left - frame_margin, p.y - room.up - frame_margin,
-               p.x + room.right + frame_margin, p.y + room.down + frame_margin);
-    place_loops(chart, states[s], room, p.x, p.y, layout);
-    for (int i : room.loops) add_label(layout.transitions[i], transitions[i]);
+    const znt_vertex box = centre(node[s]);
+    const znt_vertex p{box.x + (room.left - room.right) / 2, box.y + (room.up - room.down) / 2};
+    layout.stars[s] = {p.x, p.y};
+    place_loops(chart, states[s], rooms[s], p.x, p.y, layout);
+    add_star(chart, rooms[s], p.x, p.y, layout, extent);
   }
   for (const edge_entry &entry : edges) {
+    auto star_or_node = [&](int star, Agnode_t *n) {
+      return star >= 0 ? znt_vertex{layout.stars[star].x, layout.stars[star].y} : centre(n);
+    };
     std::vector<znt_vertex> v;
-    v.push_back(centre(agtail(entry.edge)));
-    if (routed)
-      for (const znt_vertex &p : spline_samples(entry.edge)) v.push_back(unit({p.x, p.y}));
-    v.push_back(centre(aghead(entry.edge)));
+    v.push_back(star_or_node(entry.source, agtail(entry.edge)));
+    if (routed) {
+      // The route joins the centres of the boxes; it is moved gradually to
+      // join the stars, which stand off those centres.
+      const znt_vertex tail = centre(agtail(entry.edge)), head = centre(aghead(entry.edge));
+      const znt_vertex to = star_or_node(entry.target, aghead(entry.edge));
+      const double from_dx = v[0].x - tail.x, from_dy = v[0].y - tail.y;
+      const double to_dx = to.x - head.x, to_dy = to.y - head.y;
+      const std::vector<znt_vertex> samples = spline_samples(entry.edge);
+      for (size_t k = 0; k < samples.size(); ++k) {
+        const double t = samples.size() > 1 ? static_cast<double>(k) / (samples.size() - 1) : 0.5;
+        const znt_vertex p = unit({samples[k].x, samples[k].y});
+        v.push_back({p.x + (1 - t) * from_dx + t * to_dx, p.y + (1 - t) * from_dy + t * to_dy});
+      }
+    }
+    v.push_back(star_or_node(entry.target, aghead(entry.edge)));
 
-    // An initial transition runs straight from its start, left of where dot
-    // put it; any other through the bends of its route.
+    // An initial transition runs straight from its start, above its target
+    // and left of it; any other through the bends of its route.
     std::vector<znt_vertex> points;
     if (entry.start)
-      points.push_back({v.front().x - initial_offset, v.front().y});
+      points.push_back({v.back().x - initial_offset, v.front().y});
     else
       bends(v, 0, v.size() - 1, points);
     if (entry.end) points.push_back(v.back());
@@ -492,7 +456,6 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
     for (const znt_vertex &p : points) {
       shape.points.push_back(p.x);
       shape.points.push_back(p.y);
-      extent.add_around(p.x, p.y, frame_margin);
     }
     // The label's box centred where dot put the label; an empty label sits
     // on the middle of its line.
@@ -506,7 +469,7 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
       shape.label_x = at.x;
       shape.label_y = at.y - 0.5;
     }
-    add_label(shape, transitions[entry.transition]);
+    add_transition(chart, entry.transition, layout, extent);
   }
   return true;
 }
@@ -545,9 +508,12 @@ bool compute_layout(const znt_tpen_fichier &chart, znt_layout &layout, String &e
   std::vector<extent_box> extents(components.size());
   double area = 0, widest = 0;
   for (size_t k = 0; k < components.size(); ++k) {
-    const bool routed = chart.nbr_etats() <= routed_chart_stars &&
-                        components[k].stars.size() <= routed_component_stars;
-    if (!lay_out_component(context.get(), chart, components[k], routed, layout, extents[k], error))
+    const size_t stars = components[k].stars.size();
+    const bool routed = chart.nbr_etats() <= routed_chart_stars && stars <= routed_component_stars;
+    if (stars > dot_component_stars)
+      lay_out_layered(chart, components[k], layout, extents[k]);
+    else if (!lay_out_component(context.get(), chart, components[k], routed, layout, extents[k],
+                                error))
       return false;
     const extent_box &b = extents[k];
     area += (b.x1 - b.x0) * (b.y1 - b.y0);

@@ -1,8 +1,9 @@
 // Automatic layout of a chart with Graphviz's layered engine (dot), linked as
 // a library. Each connected component (each concurrent automaton) is laid
-// out top to bottom, stars as circles of their diameter and labels as edge
-// labels of their estimated size; the components are then packed side by
-// side in rows. The result depends only on the chart's stars, transitions
+// out top to bottom, stars as boxes holding their circle, name and texts and
+// labels as edge labels of their estimated size; automata too large for dot
+// go to a layered engine of this room. The components are then packed side
+// by side in rows. The result depends only on the chart's stars, transitions
 // and texts, never on their current positions.
 #pragma once
 

@@ -39,16 +39,16 @@ const char *const conditions[] = {"",
                                   "pre(a) or b"};
 
 // A chart of the given number of components, each a connected automaton of
-// 1 to 6 stars; with piled, every star and point stands at (5, 5), else at
-// random places (the structure does not depend on it).
-znt_tpen_fichier generated(unsigned seed, int components, bool piled) {
+// `smallest` to `largest` stars; with piled, every star and point stands at (5, 5),
+// else at random places (the structure does not depend on it).
+znt_tpen_fichier generated(unsigned seed, int components, bool piled, int smallest,
+                           int largest) {
   lcg structure{seed}, places{seed * 7 + 1};
   auto place = [&]() { return piled ? 5.0 : places.below(400) / 10.0; };
-  znt_tpen_fichier chart;
-  chart.def_modele(3);
-  chart.def_nom_module("gen");
-  chart.add_fin_action("emit o");
-  chart.add_fin_action("counter := counter + 1; emit a_rather_long_output_name");
+  znt_tpen_fichier chart(
+      "gen", 3, {"pure"}, {}, {}, {}, {}, {},
+      {znt_declaration_progs("", "a_run_with_a_long_name.znt", "a_run_with_a_long_name", {}, {}, {})},
+      {}, {}, {}, {"emit o", "counter := counter + 1; emit a_rather_long_output_name"});
   auto transition = [&](int source, int target, int points) {
     std::vector<double> p;
     for (int k = 0; k < points; ++k) {
@@ -63,7 +63,7 @@ znt_tpen_fichier generated(unsigned seed, int components, bool piled) {
                                                  place(), priority, condition, actions));
   };
   for (int c = 0; c < components; ++c) {
-    const int first = chart.nbr_etats(), n = 1 + structure.below(6);
+    const int first = chart.nbr_etats(), n = smallest + structure.below(largest - smallest + 1);
     for (int k = 0; k < n; ++k) {
       String name = structure.chance(20) ? String("")
                     : structure.chance(10) ? String("a_star_with_a_long_name")
@@ -71,8 +71,8 @@ znt_tpen_fichier generated(unsigned seed, int components, bool piled) {
       list_int actions;
       if (structure.chance(25)) actions.push_back(structure.below(2));
       if (structure.chance(10)) actions.push_back(0);
-      znt_tpen_etat star(structure.chance(15) ? 2 : 1, name, place(), place(), znt_run_instance(),
-                         actions);
+      const znt_run_instance run = structure.chance(10) ? znt_run_instance(0, "") : znt_run_instance();
+      znt_tpen_etat star(structure.chance(15) ? 2 : 1, name, place(), place(), run, actions);
       chart.add_fin_etat(star);
     }
     transition(-1, first, 1);  // the initial transition
@@ -96,6 +96,40 @@ znt_tpen_fichier generated(unsigned seed, int components, bool piled) {
 
 bool boxes_overlap(const znt_box &a, const znt_box &b) {
   return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// The texts the view draws with a star, 3.4 characters a unit and half a
+// unit high: its name centred three quarters of the diameter above its
+// centre, its run's module name centred on it, its actions one every half
+// unit from the height of its centre, three quarters of the diameter right.
+struct star_text {
+  int star;
+  const char *what;
+  znt_box box;
+};
+
+std::vector<star_text> star_texts(const znt_tpen_fichier &chart) {
+  std::vector<star_text> texts;
+  for (int i = 0; i < chart.nbr_etats(); ++i) {
+    const znt_tpen_etat &star = chart.ma_table_etats()[i];
+    const double x = star.ma_posx(), y = star.ma_posy(), d = star.mon_diametre();
+    auto centred = [&](const String &text, double cy) {
+      const double half_width = static_cast<double>(shown_characters(text)) / 3.4 / 2;
+      return znt_box{x - half_width, cy - 0.25, x + half_width, cy + 0.25};
+    };
+    if (!star.mon_nom().empty()) texts.push_back({i, "name", centred(star.mon_nom(), y - 0.75 * d)});
+    if (chart.valid_run_ident(star.mon_ident_run()))
+      texts.push_back({i, "run name",
+                       centred(chart.ma_table_progs_externes()[star.mon_ident_run()].nom_module(), y)});
+    double row = 0;
+    for (int a : star.mes_actions()) {
+      if (chart.valid_action_ident(a))
+        texts.push_back({i, "action", label_box_at(x + 0.75 * d, y + row - 0.5,
+                                                   shown_characters(chart.ma_table_actions()[a]))});
+      row += 0.5;
+    }
+  }
+  return texts;
 }
 
 bool box_meets_circle(const znt_box &b, double x, double y, double r) {
@@ -135,6 +169,7 @@ void expect_sound_layout(const znt_tpen_fichier &chart) {
     labels.push_back({i, transition_label_box(t[i], label)});
     reach(labels.back().second.x0, labels.back().second.y0);
   }
+  const std::vector<star_text> texts = star_texts(chart);
   for (size_t a = 0; a < labels.size(); ++a) {
     for (size_t b = 0; b < a; ++b)
       EXPECT_FALSE(boxes_overlap(labels[a].second, labels[b].second))
@@ -143,6 +178,25 @@ void expect_sound_layout(const znt_tpen_fichier &chart) {
       EXPECT_FALSE(box_meets_circle(labels[a].second, s[i].ma_posx(), s[i].ma_posy(),
                                     s[i].mon_diametre() / 2))
           << "label of transition " << labels[a].first << " and star " << i;
+    for (const star_text &text : texts)
+      EXPECT_FALSE(boxes_overlap(labels[a].second, text.box))
+          << "label of transition " << labels[a].first << " and " << text.what << " of star "
+          << text.star;
+  }
+  // A star's texts stay clear of the other stars and their texts.
+  for (size_t a = 0; a < texts.size(); ++a) {
+    for (size_t b = 0; b < a; ++b) {
+      if (texts[a].star == texts[b].star) continue;
+      EXPECT_FALSE(boxes_overlap(texts[a].box, texts[b].box))
+          << texts[b].what << " of star " << texts[b].star << " and " << texts[a].what
+          << " of star " << texts[a].star;
+    }
+    for (int i = 0; i < chart.nbr_etats(); ++i) {
+      if (i == texts[a].star) continue;
+      EXPECT_FALSE(box_meets_circle(texts[a].box, s[i].ma_posx(), s[i].ma_posy(),
+                                    s[i].mon_diametre() / 2))
+          << texts[a].what << " of star " << texts[a].star << " and star " << i;
+    }
   }
   if (left < HUGE_VAL) {
     EXPECT_LE(left, 5);
@@ -180,26 +234,27 @@ struct generated_case {
   unsigned seed;
   int components;
   bool piled;
+  int smallest, largest;  // stars of an automaton
 };
 
 void PrintTo(const generated_case &c, std::ostream *os) {
   *os << "seed " << c.seed << ", " << c.components << " components"
-      << (c.piled ? ", piled up" : ", scattered");
+      << " of " << c.smallest << " to " << c.largest << " stars" << (c.piled ? ", piled up" : ", scattered");
 }
 
 class GeneratedCharts : public ::testing::TestWithParam<generated_case> {};
 
 TEST_P(GeneratedCharts, NothingOverlapsAndEverythingIsOnTheSheet) {
   const generated_case &c = GetParam();
-  znt_tpen_fichier chart = generated(c.seed, c.components, c.piled);
+  znt_tpen_fichier chart = generated(c.seed, c.components, c.piled, c.smallest, c.largest);
   lay_out(chart);
   expect_sound_layout(chart);
 }
 
 TEST_P(GeneratedCharts, TheLayoutIgnoresWhereThingsStoodAndKeepsWhatItGives) {
   const generated_case &c = GetParam();
-  znt_tpen_fichier chart = generated(c.seed, c.components, c.piled);
-  znt_tpen_fichier elsewhere = generated(c.seed, c.components, !c.piled);
+  znt_tpen_fichier chart = generated(c.seed, c.components, c.piled, c.smallest, c.largest);
+  znt_tpen_fichier elsewhere = generated(c.seed, c.components, !c.piled, c.smallest, c.largest);
   lay_out(chart);
   lay_out(elsewhere);
   expect_same_places(chart, elsewhere);
@@ -210,13 +265,13 @@ TEST_P(GeneratedCharts, TheLayoutIgnoresWhereThingsStoodAndKeepsWhatItGives) {
 
 TEST_P(GeneratedCharts, SavesAndReloadsWithTheSamePlaces) {
   const generated_case &c = GetParam();
-  znt_tpen_fichier chart = generated(c.seed, c.components, c.piled);
+  znt_tpen_fichier chart = generated(c.seed, c.components, c.piled, c.smallest, c.largest);
   lay_out(chart);
   TempDir dir;
   ASSERT_TRUE(chart.put_znt(dir.file("gen.znt"), "gen"));
   const std::unique_ptr<znt_tpen_fichier> reloaded = parse_silently(dir.file("gen.znt"));
   ASSERT_TRUE(reloaded);
-  expect_same_places(chart, *reloaded, 1e-9);
+  expect_same_places(chart, *reloaded);
 }
 
 std::vector<generated_case> generated_cases() {
@@ -225,17 +280,24 @@ std::vector<generated_case> generated_cases() {
   unsigned seed = 1;
   for (int n : components)
     for (bool piled : {true, false})
-      for (int k = 0; k < 3; ++k) cases.push_back({seed++, n, piled});
+      for (int k = 0; k < 3; ++k) cases.push_back({seed++, n, piled, 1, 6});
   // Large enough (some 500 stars) for straight transitions instead of routes.
-  cases.push_back({seed++, 150, true});
+  cases.push_back({seed++, 150, true, 1, 6});
+  // Automata of some hundred stars, alone or beside small ones: the
+  // layered engine.
+  for (bool piled : {true, false}) {
+    cases.push_back({seed++, 1, piled, 100, 400});
+    cases.push_back({seed++, 4, piled, 1, 200});
+  }
   return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Layout, GeneratedCharts, ::testing::ValuesIn(generated_cases()));
 
 // One component: an initial transition into S0, S0 -> S1 labelled, a
-// self-loop on S1, and a final transition leaving S1.
-znt_tpen_fichier small_chart() {
+// self-loop on S1, and a final transition leaving S1; with a tail, S1 also
+// leads to a chain of so many more stars.
+znt_tpen_fichier small_chart(int tail = 0) {
   znt_tpen_fichier chart;
   chart.def_modele(3);
   chart.def_nom_module("small");
@@ -245,11 +307,21 @@ znt_tpen_fichier small_chart() {
   chart.add_fin_transition(znt_tpen_transition(0, 1, 0, {}, 5, 5, 0, "go", {}));
   chart.add_fin_transition(znt_tpen_transition(1, 1, 0, {5, 5, 5, 5}, 5, 5, 2, "again", {}));
   chart.add_fin_transition(znt_tpen_transition(1, -1, 0, {5, 5}, 5, 5, 0, "out", {}));
+  for (int k = 0; k < tail; ++k) {
+    chart.add_fin_etat(znt_tpen_etat(1, "T" + std::to_string(k), 5, 5, znt_run_instance()));
+    chart.add_fin_transition(znt_tpen_transition(k == 0 ? 1 : k + 1, k + 2, 0, {}, 5, 5, 0, "on", {}));
+  }
   return chart;
 }
 
-TEST(ChartLayout, InitialTransitionsStartJustAboveTheirTarget) {
-  znt_tpen_fichier chart = small_chart();
+// The small chart alone (laid out by dot) and with a tail of 70 stars (an
+// automaton for the layered engine).
+class BothEngines : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Layout, BothEngines, ::testing::Values(0, 70));
+
+TEST_P(BothEngines, InitialTransitionsStartJustAboveTheirTarget) {
+  znt_tpen_fichier chart = small_chart(GetParam());
   lay_out(chart);
   const znt_tpen_etat &s0 = chart.ma_table_etats()[0];
   const std::vector<double> &p = chart.ma_table_transitions()[0].liste_positions();
@@ -259,8 +331,8 @@ TEST(ChartLayout, InitialTransitionsStartJustAboveTheirTarget) {
   EXPECT_LE(std::fabs(p[0] - s0.ma_posx()), 1);
 }
 
-TEST(ChartLayout, SelfLoopsTurnBesideTheirStarAndFinalTransitionsEndBeyondIt) {
-  znt_tpen_fichier chart = small_chart();
+TEST_P(BothEngines, SelfLoopsTurnBesideTheirStarAndFinalTransitionsEndBeyondIt) {
+  znt_tpen_fichier chart = small_chart(GetParam());
   lay_out(chart);
   const znt_tpen_etat &s1 = chart.ma_table_etats()[1];
   const double r = s1.mon_diametre() / 2;
@@ -277,8 +349,8 @@ TEST(ChartLayout, SelfLoopsTurnBesideTheirStarAndFinalTransitionsEndBeyondIt) {
   EXPECT_GT(std::hypot(end_x - s1.ma_posx(), end_y - s1.ma_posy()), r + 0.5);
 }
 
-TEST(ChartLayout, TheLabelIsCentredWhereItsTransitionRuns) {
-  znt_tpen_fichier chart = small_chart();
+TEST_P(BothEngines, TheLabelIsCentredWhereItsTransitionRuns) {
+  znt_tpen_fichier chart = small_chart(GetParam());
   lay_out(chart);
   const znt_tpen_etat &s0 = chart.ma_table_etats()[0], &s1 = chart.ma_table_etats()[1];
   const znt_box b = transition_label_box(chart.ma_table_transitions()[1], "go");
@@ -307,6 +379,19 @@ TEST(ChartLayout, RenewsTheSignatureAndKeepsEverythingButPlaces) {
     EXPECT_EQ(before.ma_table_etats()[i].mon_nom(), chart.ma_table_etats()[i].mon_nom());
     EXPECT_EQ(before.ma_table_etats()[i].mon_diametre(), chart.ma_table_etats()[i].mon_diametre());
   }
+}
+
+// Graphviz keeps no trace of one layout in the next: the same chart laid out
+// again after others gets the same places.
+TEST(ChartLayout, LayoutsBeforeChangeNothing) {
+  const znt_tpen_fichier chart = generated(43, 150, true, 1, 6);
+  znt_tpen_fichier first = chart;
+  lay_out(first);
+  znt_tpen_fichier other = generated(7, 20, false, 1, 6);
+  lay_out(other);
+  znt_tpen_fichier again = chart;
+  lay_out(again);
+  expect_same_places(first, again);
 }
 
 TEST(ChartLayout, EmptyChartsAndTransitionsJoiningNoStarStayOnTheSheet) {

@@ -1,0 +1,154 @@
+#include "layout/layout_parts.h"
+
+#include <algorithm>
+
+#include "export/export_text.h"
+
+namespace zlayout {
+
+namespace {
+
+// Texts are estimated as the view estimates labels: 3.4 characters a unit.
+double text_width(size_t characters) { return static_cast<double>(characters) / 3.4; }
+
+// Self-loops, in units from the star's centre: loop k turns at
+// loop_x(reach, k) to the left, between heights -loop_y(k) and loop_y(k),
+// reach being how far the circle or the run's name inside it goes left.
+double loop_x(double reach, size_t k) { return reach + 0.5 + 0.3 * static_cast<double>(k); }
+double loop_y(size_t k) { return 0.25 + 0.1 * static_cast<double>(k); }
+const double loop_label_row = 0.6;   // between the labels of a star's loops
+const double loop_label_gap = 0.15;  // between the outermost loop and the labels
+const double label_half_height = 0.25;
+
+double run_name_width(const znt_tpen_fichier &chart, const znt_tpen_etat &star) {
+  const int run = star.mon_ident_run();
+  if (run < 0 || run >= chart.nbr_progs_externes()) return 0;
+  return text_width(shown_characters(chart.ma_table_progs_externes()[run].nom_module()));
+}
+
+// How far left of the centre the loops start turning.
+double loop_reach(const znt_tpen_fichier &chart, const znt_tpen_etat &star) {
+  return std::max(laid_out_diameter(star) / 2, run_name_width(chart, star) / 2);
+}
+
+// The centre height of the first of n loop labels, from the star's centre:
+// the rows centred on the centre, but below the name.
+double first_loop_row(const znt_tpen_etat &star, size_t n) {
+  double first = -static_cast<double>(n - 1) / 2 * loop_label_row;
+  if (!star.mon_nom().empty())
+    first = std::max(first, star_name_box(star, 0, 0).y1 + label_half_height + label_padding);
+  return first;
+}
+
+double loop_label_width(const znt_tpen_fichier &chart, int transition) {
+  return text_width(label_characters(chart, chart.ma_table_transitions()[transition]));
+}
+
+}  // namespace
+
+double laid_out_diameter(const znt_tpen_etat &star) {
+  const double d = star.mon_diametre();
+  return std::isfinite(d) && d > 0 ? std::min(d, 1000.0) : 1.0;
+}
+
+size_t label_characters(const znt_tpen_fichier &chart, const znt_tpen_transition &t) {
+  return shown_characters(transition_label(t, chart.ma_table_actions(), chart.nbr_actions()));
+}
+
+znt_box star_name_box(const znt_tpen_etat &star, double x, double y) {
+  // The view centres the name's half-unit line there; the SVG export puts
+  // its baseline there, a 0.4-unit font rising above it.
+  const double centre = y - 0.75 * laid_out_diameter(star);
+  const double half_width = text_width(shown_characters(star.mon_nom())) / 2;
+  return {x - half_width, centre - 0.4, x + half_width, centre + label_half_height};
+}
+
+std::vector<std::vector<int>> loops_of(const znt_tpen_fichier &chart, const component &c) {
+  std::vector<std::vector<int>> loops(chart.nbr_etats());
+  const znt_tpen_etat *states = chart.ma_table_etats();
+  for (int i : c.transitions) {
+    const znt_transition_ends e = transition_ends(chart, chart.ma_table_transitions()[i]);
+    if (e.source && e.source == e.target) loops[e.source - states].push_back(i);
+  }
+  return loops;
+}
+
+star_room room_of(const znt_tpen_fichier &chart, const znt_tpen_etat &star,
+                  const std::vector<int> &loops) {
+  const double d = laid_out_diameter(star), r = d / 2;
+  star_room room{r, r, r, r, loops};
+  size_t widest = 0, rows = 0;
+  for (int a : star.mes_actions()) {
+    ++rows;
+    if (chart.valid_action_ident(a))
+      widest = std::max(widest, shown_characters(chart.ma_table_actions()[a]));
+  }
+  if (widest > 0) {
+    const znt_box first = label_box_at(0.75 * d, -0.5, widest);
+    room.right = std::max(room.right, first.x1);
+    room.up = std::max(room.up, -first.y0);
+    room.down = std::max(room.down, first.y1 + 0.5 * static_cast<double>(rows - 1));
+  }
+  const double run_half = run_name_width(chart, star) / 2;
+  room.left = std::max(room.left, run_half);
+  room.right = std::max(room.right, run_half);
+  if (!loops.empty()) {
+    const size_t n = loops.size();
+    double widest_label = 0;
+    for (int i : loops) widest_label = std::max(widest_label, loop_label_width(chart, i));
+    room.left = std::max(room.left, loop_x(loop_reach(chart, star), n - 1) + loop_label_gap +
+                                        widest_label + label_padding);
+    const double first = first_loop_row(star, n);
+    const double last = first + static_cast<double>(n - 1) * loop_label_row;
+    room.up = std::max({room.up, loop_y(n - 1), -first + label_half_height + label_padding});
+    room.down = std::max({room.down, loop_y(n - 1), last + label_half_height + label_padding});
+  }
+  if (!star.mon_nom().empty()) {
+    const znt_box name = star_name_box(star, 0, 0);
+    room.up = std::max(room.up, -name.y0 + label_padding);
+    room.left = std::max(room.left, -name.x0 + label_padding);
+    room.right = std::max(room.right, name.x1 + label_padding);
+  }
+  return room;
+}
+
+void place_loops(const znt_tpen_fichier &chart, const znt_tpen_etat &star, const star_room &room,
+                 double x, double y, znt_layout &layout) {
+  const double reach = loop_reach(chart, star);
+  const size_t n = room.loops.size();
+  if (n == 0) return;
+  const double labels_right = x - loop_x(reach, n - 1) - loop_label_gap;
+  const double first = first_loop_row(star, n);
+  for (size_t k = 0; k < n; ++k) {
+    znt_layout::transition_shape &shape = layout.transitions[room.loops[k]];
+    const double turn = x - loop_x(reach, k);
+    shape.points = {turn, y - loop_y(k), turn, y + loop_y(k)};
+    // The box stands a quarter unit below the stored position.
+    const double row_centre = y + first + static_cast<double>(k) * loop_label_row;
+    shape.label_x = labels_right - loop_label_width(chart, room.loops[k]);
+    shape.label_y = row_centre - 0.5;
+  }
+}
+
+void add_star(const znt_tpen_fichier &chart, const star_room &room, double x, double y,
+              const znt_layout &layout, extent_box &extent) {
+  extent.add(x - room.left - frame_margin, y - room.up - frame_margin,
+             x + room.right + frame_margin, y + room.down + frame_margin);
+  for (int i : room.loops) add_transition(chart, i, layout, extent);
+}
+
+void add_transition(const znt_tpen_fichier &chart, int transition, const znt_layout &layout,
+                    extent_box &extent) {
+  const znt_layout::transition_shape &shape = layout.transitions[transition];
+  for (size_t k = 0; k + 1 < shape.points.size(); k += 2)
+    extent.add_around(shape.points[k], shape.points[k + 1], frame_margin);
+  // The frames count a label from its position: the condition's width and
+  // half a unit down; the view draws it a quarter unit lower.
+  const znt_tpen_transition &t = chart.ma_table_transitions()[transition];
+  const double width =
+      text_width(std::max(label_characters(chart, t), t.ma_receptivite().size()));
+  extent.add(shape.label_x - frame_margin, shape.label_y - frame_margin,
+             shape.label_x + width + frame_margin, shape.label_y + 0.75 + frame_margin);
+}
+
+}  // namespace zlayout
