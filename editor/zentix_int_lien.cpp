@@ -1027,11 +1027,11 @@ void OFD_editeur::verify_command() {
     fl_show_Smessages("The chart cannot be verified:\n" + error);
     return;
   }
-  if (sim.compiled()->instances.size() > 1) {
-    fl_show_Smessages("Charts with runs are not verified yet");
+  zver::Result r;
+  if (!zver::verify_within_budget(*sim.compiled(), "", "", r)) {
+    fl_show_Smessages("The chart cannot be verified:\n" + r.error);
     return;
   }
-  zver::Result r = zver::verify(*sim.compiled(), "", "");
   zver::mark_reproduced(sim, r);
   const String base = chart_path().empty() ? String("chart") : supress_filename_extension(chart_path());
   if (!chart_path().empty()) zver::write_traces(*sim.compiled(), r, base);
