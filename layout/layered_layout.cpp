@@ -16,7 +16,7 @@ namespace {
 
 // A line of labels between two rows, and the room above and below the
 // lines of one gap.
-const double line_height = 0.7;
+const double line_height = 0.85;
 const double gap_padding = 0.3;
 // Room kept left of a bend on its line, and between the bend and its label.
 const double bend_room = 0.2;
@@ -31,7 +31,8 @@ const int sweeps = 8;
 // none), with the gap it bends in: gap g lies above row g.
 struct bend_entry {
   int transition, source, target, gap;
-  double label_width;  // units; 0 without label text
+  size_t label_characters;
+  double label_width;  // of the label's room, in units; 0 without label text
   double wanted;       // where it would cross its gap
   double x;            // the bend
   int line;
@@ -87,8 +88,8 @@ void lay_out_layered(const znt_tpen_fichier &chart, const component &c, znt_layo
     const int s = e.source ? local[e.source - states] : -1;
     const int t = e.target ? local[e.target - states] : -1;
     const size_t characters = label_characters(chart, chart.ma_table_transitions()[i]);
-    const double width = characters ? label_box_at(0, 0, characters).x1 : 0;
-    bends.push_back({i, s, t, 0, width, 0, 0, 0});
+    const znt_box room = label_room_at(0, 0, characters);
+    bends.push_back({i, s, t, 0, characters, characters ? room.x1 - room.x0 : 0, 0, 0, 0});
     if (s >= 0 && t >= 0) {
       next[s].push_back(t);
       near[s].push_back(t);
@@ -282,8 +283,13 @@ void lay_out_layered(const znt_tpen_fichier &chart, const component &c, znt_layo
     znt_layout::transition_shape &shape = layout.transitions[b.transition];
     const double y = line_y(b.gap, b.line);
     shape.points = {b.x, y};
-    shape.label_x = b.label_width > 0 ? b.x + bend_label_gap + label_padding : b.x;
-    shape.label_y = y - 0.5;
+    const znt_vertex at =
+        b.label_width > 0 ? label_position_centred_on(
+                                b.x + bend_label_gap + label_padding + b.label_width / 2, y,
+                                b.label_characters)
+                          : znt_vertex{b.x, y - 0.5};
+    shape.label_x = at.x;
+    shape.label_y = at.y;
     add_transition(chart, b.transition, layout, extent);
   }
 }

@@ -11,19 +11,29 @@ namespace {
 // Texts are estimated as the view estimates labels: 3.4 characters a unit.
 double text_width(size_t characters) { return static_cast<double>(characters) / 3.4; }
 
+// A centred text's width in the view or in the SVG export, whichever is
+// wider.
+double centred_text_width(size_t characters) {
+  return std::max(text_width(characters), svg_text_width(characters));
+}
+
 // Self-loops, in units from the star's centre: loop k turns at
 // loop_x(reach, k) to the left, between heights -loop_y(k) and loop_y(k),
 // reach being how far the circle or the run's name inside it goes left.
 double loop_x(double reach, size_t k) { return reach + 0.5 + 0.3 * static_cast<double>(k); }
 double loop_y(size_t k) { return 0.25 + 0.1 * static_cast<double>(k); }
-const double loop_label_row = 0.6;   // between the labels of a star's loops
 const double loop_label_gap = 0.15;  // between the outermost loop and the labels
-const double label_half_height = 0.25;
+
+// A label's room relative to its stored position.
+znt_box label_room(size_t characters) { return label_room_at(0, 0, characters); }
+// Rows of loop labels: as high as a label's room, padded.
+const double label_room_height = label_room(1).y1 - label_room(1).y0;
+const double loop_label_row = label_room_height + label_padding;
 
 double run_name_width(const znt_tpen_fichier &chart, const znt_tpen_etat &star) {
   const int run = star.mon_ident_run();
   if (run < 0 || run >= chart.nbr_progs_externes()) return 0;
-  return text_width(shown_characters(chart.ma_table_progs_externes()[run].nom_module()));
+  return centred_text_width(shown_characters(chart.ma_table_progs_externes()[run].nom_module()));
 }
 
 // How far left of the centre the loops start turning.
@@ -31,17 +41,18 @@ double loop_reach(const znt_tpen_fichier &chart, const znt_tpen_etat &star) {
   return std::max(laid_out_diameter(star) / 2, run_name_width(chart, star) / 2);
 }
 
-// The centre height of the first of n loop labels, from the star's centre:
-// the rows centred on the centre, but below the name.
+// The centre height of the first of n loop labels' rooms, from the star's
+// centre: the rows centred on the centre, but below the name.
 double first_loop_row(const znt_tpen_etat &star, size_t n) {
   double first = -static_cast<double>(n - 1) / 2 * loop_label_row;
   if (!star.mon_nom().empty())
-    first = std::max(first, star_name_box(star, 0, 0).y1 + label_half_height + label_padding);
+    first = std::max(first, star_name_box(star, 0, 0).y1 + label_room_height / 2 + label_padding);
   return first;
 }
 
 double loop_label_width(const znt_tpen_fichier &chart, int transition) {
-  return text_width(label_characters(chart, chart.ma_table_transitions()[transition]));
+  const znt_box room = label_room(label_characters(chart, chart.ma_table_transitions()[transition]));
+  return room.x1 - room.x0;
 }
 
 }  // namespace
@@ -55,12 +66,28 @@ size_t label_characters(const znt_tpen_fichier &chart, const znt_tpen_transition
   return shown_characters(transition_label(t, chart.ma_table_actions(), chart.nbr_actions()));
 }
 
+double svg_text_width(size_t characters) {
+  return 0.75 * svg_font * static_cast<double>(characters);
+}
+
+znt_box label_room_at(double x, double y, size_t characters) {
+  const znt_box view = label_box_at(x, y, characters);
+  const double half = svg_text_width(characters) / 2, cx = x + 0.5, cy = y + 0.5;
+  return {std::min(view.x0, cx - half), std::min(view.y0, cy - svg_font),
+          std::max(view.x1, cx + half), std::max(view.y1, cy + 0.6 * svg_font)};
+}
+
+znt_vertex label_position_centred_on(double x, double y, size_t characters) {
+  const znt_box room = label_room(characters);
+  return {x - (room.x0 + room.x1) / 2, y - (room.y0 + room.y1) / 2};
+}
+
 znt_box star_name_box(const znt_tpen_etat &star, double x, double y) {
   // The view centres the name's half-unit line there; the SVG export puts
-  // its baseline there, a 0.4-unit font rising above it.
+  // its baseline there.
   const double centre = y - 0.75 * laid_out_diameter(star);
-  const double half_width = text_width(shown_characters(star.mon_nom())) / 2;
-  return {x - half_width, centre - 0.4, x + half_width, centre + label_half_height};
+  const double half_width = centred_text_width(shown_characters(star.mon_nom())) / 2;
+  return {x - half_width, centre - svg_font, x + half_width, centre + 0.25};
 }
 
 std::vector<std::vector<int>> loops_of(const znt_tpen_fichier &chart, const component &c) {
@@ -84,14 +111,24 @@ star_room room_of(const znt_tpen_fichier &chart, const znt_tpen_etat &star,
       widest = std::max(widest, shown_characters(chart.ma_table_actions()[a]));
   }
   if (widest > 0) {
+    // The view draws them from three quarters of the diameter right, one
+    // every half unit; the SVG export from 0.75 units right of the circle,
+    // one every 0.4 unit, the first 0.1 unit above the centre.
     const znt_box first = label_box_at(0.75 * d, -0.5, widest);
-    room.right = std::max(room.right, first.x1);
-    room.up = std::max(room.up, -first.y0);
-    room.down = std::max(room.down, first.y1 + 0.5 * static_cast<double>(rows - 1));
+    const double svg_left = r + 0.75, svg_first = -0.1;
+    const double more = static_cast<double>(rows - 1);
+    room.right = std::max({room.right, first.x1, svg_left + svg_text_width(widest)});
+    room.up = std::max({room.up, -first.y0, -(svg_first - svg_font)});
+    room.down = std::max({room.down, first.y1 + 0.5 * more,
+                          svg_first + 0.4 * more + 0.6 * svg_font});
   }
   const double run_half = run_name_width(chart, star) / 2;
   room.left = std::max(room.left, run_half);
   room.right = std::max(room.right, run_half);
+  if (run_half > 0) {
+    room.up = std::max(room.up, svg_font);
+    room.down = std::max(room.down, 0.25);
+  }
   if (!loops.empty()) {
     const size_t n = loops.size();
     double widest_label = 0;
@@ -100,8 +137,8 @@ star_room room_of(const znt_tpen_fichier &chart, const znt_tpen_etat &star,
                                         widest_label + label_padding);
     const double first = first_loop_row(star, n);
     const double last = first + static_cast<double>(n - 1) * loop_label_row;
-    room.up = std::max({room.up, loop_y(n - 1), -first + label_half_height + label_padding});
-    room.down = std::max({room.down, loop_y(n - 1), last + label_half_height + label_padding});
+    room.up = std::max({room.up, loop_y(n - 1), -first + label_room_height / 2 + label_padding});
+    room.down = std::max({room.down, loop_y(n - 1), last + label_room_height / 2 + label_padding});
   }
   if (!star.mon_nom().empty()) {
     const znt_box name = star_name_box(star, 0, 0);
@@ -123,10 +160,13 @@ void place_loops(const znt_tpen_fichier &chart, const znt_tpen_etat &star, const
     znt_layout::transition_shape &shape = layout.transitions[room.loops[k]];
     const double turn = x - loop_x(reach, k);
     shape.points = {turn, y - loop_y(k), turn, y + loop_y(k)};
-    // The box stands a quarter unit below the stored position.
     const double row_centre = y + first + static_cast<double>(k) * loop_label_row;
-    shape.label_x = labels_right - loop_label_width(chart, room.loops[k]);
-    shape.label_y = row_centre - 0.5;
+    const size_t characters =
+        label_characters(chart, chart.ma_table_transitions()[room.loops[k]]);
+    const znt_vertex at = label_position_centred_on(
+        labels_right - loop_label_width(chart, room.loops[k]) / 2, row_centre, characters);
+    shape.label_x = at.x;
+    shape.label_y = at.y;
   }
 }
 
@@ -149,6 +189,12 @@ void add_transition(const znt_tpen_fichier &chart, int transition, const znt_lay
       text_width(std::max(label_characters(chart, t), t.ma_receptivite().size()));
   extent.add(shape.label_x - frame_margin, shape.label_y - frame_margin,
              shape.label_x + width + frame_margin, shape.label_y + 0.75 + frame_margin);
+  const size_t characters = label_characters(chart, t);
+  if (characters > 0) {
+    const znt_box room = label_room_at(shape.label_x, shape.label_y, characters);
+    extent.add(room.x0 - frame_margin, room.y0 - frame_margin, room.x1 + frame_margin,
+               room.y1 + frame_margin);
+  }
 }
 
 }  // namespace zlayout

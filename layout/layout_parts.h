@@ -45,6 +45,22 @@ double laid_out_diameter(const znt_tpen_etat &star);
 // The characters of a transition's label as the view shows it.
 size_t label_characters(const znt_tpen_fichier &chart, const znt_tpen_transition &t);
 
+// Texts of the SVG export: a 0.4-unit font, estimated as the export
+// estimates its page, 0.75 em a character, from 1 em above the anchor's
+// height to 0.6 em below (whether the reader honours the middle baseline or
+// draws on the alphabetic one).
+const double svg_font = 0.4;
+double svg_text_width(size_t characters);
+
+// The room a transition's label of so many characters takes, its stored
+// position at (x, y): the box where the view draws it (from the position)
+// joined with the box where the SVG export draws it (centred half a unit
+// right of and below the position).
+znt_box label_room_at(double x, double y, size_t characters);
+
+// The stored position that centres a label's room on (x, y).
+znt_vertex label_position_centred_on(double x, double y, size_t characters);
+
 // Where a star's name stands, the star at (x, y): centred three quarters of
 // its diameter above the centre, as the view and the exports draw it, with
 // room for the glyphs of either.

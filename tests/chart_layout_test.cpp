@@ -94,42 +94,81 @@ znt_tpen_fichier generated(unsigned seed, int components, bool piled, int smalle
   return chart;
 }
 
+// The box of a text the SVG export draws in its 0.4-unit font, anchored at
+// (x, y) (its left end, or its middle when centred): 0.75 em a character,
+// from 1 em above y to 0.6 em below, as the export estimates its page.
+znt_box svg_text_box(double x, double y, size_t characters, bool centred) {
+  const double width = 0.3 * static_cast<double>(characters);
+  const double left = centred ? x - width / 2 : x;
+  return {left, y - 0.4, left + width, y + 0.24};
+}
+
+// A text as the view draws it and as the SVG export does.
+struct drawn_text {
+  int owner;  // star or transition
+  const char *what;
+  znt_box view, svg;
+};
+
+// The texts drawn with a star. The view: 3.4 characters a unit and half a
+// unit high, its name centred three quarters of the diameter above its
+// centre, its run's module name centred on it, its actions one every half
+// unit from the height of its centre, three quarters of the diameter right.
+// The SVG export: the name on the same line, the run's name on the centre,
+// the actions 0.75 units right of the circle, one every 0.4 unit from 0.1
+// unit above the centre.
+std::vector<drawn_text> star_texts(const znt_tpen_fichier &chart) {
+  std::vector<drawn_text> texts;
+  for (int i = 0; i < chart.nbr_etats(); ++i) {
+    const znt_tpen_etat &star = chart.ma_table_etats()[i];
+    const double x = star.ma_posx(), y = star.ma_posy(), d = star.mon_diametre();
+    auto centred = [&](const char *what, const String &text, double cy) {
+      const size_t n = shown_characters(text);
+      const double half_width = static_cast<double>(n) / 3.4 / 2;
+      texts.push_back({i, what, {x - half_width, cy - 0.25, x + half_width, cy + 0.25},
+                       svg_text_box(x, cy, n, true)});
+    };
+    if (!star.mon_nom().empty()) centred("name", star.mon_nom(), y - 0.75 * d);
+    if (chart.valid_run_ident(star.mon_ident_run()))
+      centred("run name", chart.ma_table_progs_externes()[star.mon_ident_run()].nom_module(), y);
+    int row = 0;
+    for (int a : star.mes_actions()) {
+      if (chart.valid_action_ident(a)) {
+        const size_t n = shown_characters(chart.ma_table_actions()[a]);
+        texts.push_back({i, "action", label_box_at(x + 0.75 * d, y + 0.5 * row - 0.5, n),
+                         svg_text_box(x + d / 2 + 0.75, y - 0.1 + 0.4 * row, n, false)});
+      }
+      ++row;
+    }
+  }
+  return texts;
+}
+
+// The labels of the transitions: the view draws one from its position, the
+// SVG export centres it half a unit right of and below it.
+std::vector<drawn_text> transition_labels(const znt_tpen_fichier &chart) {
+  std::vector<drawn_text> labels;
+  for (int i = 0; i < chart.nbr_transitions(); ++i) {
+    const znt_tpen_transition &t = chart.ma_table_transitions()[i];
+    const String label = transition_label(t, chart.ma_table_actions(), chart.nbr_actions());
+    if (label.empty()) continue;
+    labels.push_back({i, "label", transition_label_box(t, label),
+                      svg_text_box(t.posx_receptivite() + 0.5, t.posy_receptivite() + 0.5,
+                                   shown_characters(label), true)});
+  }
+  return labels;
+}
+
 bool boxes_overlap(const znt_box &a, const znt_box &b) {
   return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
-// The texts the view draws with a star, 3.4 characters a unit and half a
-// unit high: its name centred three quarters of the diameter above its
-// centre, its run's module name centred on it, its actions one every half
-// unit from the height of its centre, three quarters of the diameter right.
-struct star_text {
-  int star;
-  const char *what;
-  znt_box box;
-};
-
-std::vector<star_text> star_texts(const znt_tpen_fichier &chart) {
-  std::vector<star_text> texts;
-  for (int i = 0; i < chart.nbr_etats(); ++i) {
-    const znt_tpen_etat &star = chart.ma_table_etats()[i];
-    const double x = star.ma_posx(), y = star.ma_posy(), d = star.mon_diametre();
-    auto centred = [&](const String &text, double cy) {
-      const double half_width = static_cast<double>(shown_characters(text)) / 3.4 / 2;
-      return znt_box{x - half_width, cy - 0.25, x + half_width, cy + 0.25};
-    };
-    if (!star.mon_nom().empty()) texts.push_back({i, "name", centred(star.mon_nom(), y - 0.75 * d)});
-    if (chart.valid_run_ident(star.mon_ident_run()))
-      texts.push_back({i, "run name",
-                       centred(chart.ma_table_progs_externes()[star.mon_ident_run()].nom_module(), y)});
-    double row = 0;
-    for (int a : star.mes_actions()) {
-      if (chart.valid_action_ident(a))
-        texts.push_back({i, "action", label_box_at(x + 0.75 * d, y + row - 0.5,
-                                                   shown_characters(chart.ma_table_actions()[a]))});
-      row += 0.5;
-    }
-  }
-  return texts;
+// Whether the view's or the export's boxes of two texts overlap.
+bool texts_overlap(const drawn_text &a, const drawn_text &b) {
+  for (const znt_box *p : {&a.view, &a.svg})
+    for (const znt_box *q : {&b.view, &b.svg})
+      if (boxes_overlap(*p, *q)) return true;
+  return false;
 }
 
 bool box_meets_circle(const znt_box &b, double x, double y, double r) {
@@ -157,45 +196,44 @@ void expect_sound_layout(const znt_tpen_fichier &chart) {
                 r + s[j].mon_diametre() / 2)
           << "stars " << j << " and " << i;
   }
-  std::vector<std::pair<int, znt_box>> labels;
   for (int i = 0; i < chart.nbr_transitions(); ++i) {
     const std::vector<double> &p = t[i].liste_positions();
     for (double v : p) EXPECT_GE(v, 0) << "transition " << i;
     for (size_t k = 0; k + 1 < p.size(); k += 2) reach(p[k], p[k + 1]);
     EXPECT_GE(t[i].posx_receptivite(), 0) << "transition " << i;
     EXPECT_GE(t[i].posy_receptivite(), 0) << "transition " << i;
-    const String label = transition_label(t[i], chart.ma_table_actions(), chart.nbr_actions());
-    if (label.empty()) continue;
-    labels.push_back({i, transition_label_box(t[i], label)});
-    reach(labels.back().second.x0, labels.back().second.y0);
   }
-  const std::vector<star_text> texts = star_texts(chart);
-  for (size_t a = 0; a < labels.size(); ++a) {
-    for (size_t b = 0; b < a; ++b)
-      EXPECT_FALSE(boxes_overlap(labels[a].second, labels[b].second))
-          << "labels of transitions " << labels[b].first << " and " << labels[a].first;
+  const std::vector<drawn_text> labels = transition_labels(chart);
+  const std::vector<drawn_text> texts = star_texts(chart);
+  for (const drawn_text &label : labels) {
+    reach(std::min(label.view.x0, label.svg.x0), std::min(label.view.y0, label.svg.y0));
+    for (const drawn_text &other : labels) {
+      if (&other == &label) break;
+      EXPECT_FALSE(texts_overlap(label, other))
+          << "labels of transitions " << other.owner << " and " << label.owner;
+    }
     for (int i = 0; i < chart.nbr_etats(); ++i)
-      EXPECT_FALSE(box_meets_circle(labels[a].second, s[i].ma_posx(), s[i].ma_posy(),
-                                    s[i].mon_diametre() / 2))
-          << "label of transition " << labels[a].first << " and star " << i;
-    for (const star_text &text : texts)
-      EXPECT_FALSE(boxes_overlap(labels[a].second, text.box))
-          << "label of transition " << labels[a].first << " and " << text.what << " of star "
-          << text.star;
+      for (const znt_box *b : {&label.view, &label.svg})
+        EXPECT_FALSE(box_meets_circle(*b, s[i].ma_posx(), s[i].ma_posy(), s[i].mon_diametre() / 2))
+            << "label of transition " << label.owner << " and star " << i;
+    for (const drawn_text &text : texts)
+      EXPECT_FALSE(texts_overlap(label, text))
+          << "label of transition " << label.owner << " and " << text.what << " of star "
+          << text.owner;
   }
   // A star's texts stay clear of the other stars and their texts.
   for (size_t a = 0; a < texts.size(); ++a) {
     for (size_t b = 0; b < a; ++b) {
-      if (texts[a].star == texts[b].star) continue;
-      EXPECT_FALSE(boxes_overlap(texts[a].box, texts[b].box))
-          << texts[b].what << " of star " << texts[b].star << " and " << texts[a].what
-          << " of star " << texts[a].star;
+      if (texts[a].owner == texts[b].owner) continue;
+      EXPECT_FALSE(texts_overlap(texts[a], texts[b]))
+          << texts[b].what << " of star " << texts[b].owner << " and " << texts[a].what
+          << " of star " << texts[a].owner;
     }
     for (int i = 0; i < chart.nbr_etats(); ++i) {
-      if (i == texts[a].star) continue;
-      EXPECT_FALSE(box_meets_circle(texts[a].box, s[i].ma_posx(), s[i].ma_posy(),
-                                    s[i].mon_diametre() / 2))
-          << texts[a].what << " of star " << texts[a].star << " and star " << i;
+      if (i == texts[a].owner) continue;
+      for (const znt_box *b : {&texts[a].view, &texts[a].svg})
+        EXPECT_FALSE(box_meets_circle(*b, s[i].ma_posx(), s[i].ma_posy(), s[i].mon_diametre() / 2))
+            << texts[a].what << " of star " << texts[a].owner << " and star " << i;
     }
   }
   if (left < HUGE_VAL) {
