@@ -331,7 +331,7 @@ bool crowded(const znt_tpen_fichier &chart, const component &c,
   for (int i : c.transitions) {
     const znt_tpen_transition &t = chart.ma_table_transitions()[i];
     const znt_transition_ends e = transition_ends(chart, t);
-    if (e.source && e.source == e.target) continue;  // within its star's room
+    if (attached_to_star(e)) continue;  // within its star's room
     const size_t characters = label_characters(chart, t);
     const znt_layout::transition_shape &shape = layout.transitions[i];
     if (characters > 0) boxes.push_back(label_room_at(shape.label_x, shape.label_y, characters));
@@ -348,9 +348,8 @@ bool crowded(const znt_tpen_fichier &chart, const component &c,
 struct edge_entry {
   int transition;
   Agedge_t *edge;
-  Agnode_t *start;  // node where a transition without source starts
-  Agnode_t *end;    // point node where a transition without target ends
-  int source, target;  // star idents, -1 for none
+  Agnode_t *end;  // point node where a transition without target ends
+  int source, target;  // star idents, target -1 for none
   size_t label_characters;
 };
 
@@ -367,7 +366,7 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
 
   const znt_tpen_etat *states = chart.ma_table_etats();
   const znt_tpen_transition *transitions = chart.ma_table_transitions();
-  const std::vector<std::vector<int>> loops = loops_of(chart, c);
+  const attached_transitions attached = attached_to_stars(chart, c);
   // Each star a box as large as its room, name included; the star stands
   // off the box's centre by as much as its room is uneven. A plain star is a
   // circle.
@@ -375,7 +374,8 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
   std::vector<star_room> rooms(chart.nbr_etats());
   for (int s : c.stars) {
     Agnode_t *n = agnode(g, text(("s" + std::to_string(s)).c_str()), 1);
-    const star_room &room = rooms[s] = room_of(chart, states[s], loops[s]);
+    const star_room &room = rooms[s] =
+        room_of(chart, states[s], attached.loops[s], attached.initials[s]);
     const double r = laid_out_diameter(states[s]) / 2;
     if (room.left > r || room.right > r || room.up > r || room.down > r) {
       const std::string w = inches(room.left + room.right), h = inches(room.up + room.down);
@@ -393,25 +393,11 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
   for (int i : c.transitions) {
     const znt_tpen_transition &t = transitions[i];
     const znt_transition_ends e = transition_ends(chart, t);
-    if (e.source && e.source == e.target) continue;  // a self-loop: placed with its star
-    edge_entry entry{i, nullptr, nullptr, nullptr, e.source ? static_cast<int>(e.source - states) : -1,
+    if (attached_to_star(e)) continue;  // placed with its star
+    edge_entry entry{i, nullptr, nullptr, static_cast<int>(e.source - states),
                      e.target ? static_cast<int>(e.target - states) : -1, 0};
-    Agnode_t *tail, *head;
+    Agnode_t *tail = node[e.source - states], *head;
     const std::string id = std::to_string(i);
-    if (e.source) {
-      tail = node[e.source - states];
-    } else {
-      // Starts above its target, one rank up and kept in line with it; the
-      // start is then moved left within the room reserved here, so that the
-      // arrow comes in beside the star's name rather than through it.
-      tail = entry.start = agnode(g, text(("i" + id).c_str()), 1);
-      const std::string width = inches(2 * initial_offset);
-      const std::string group = "g" + std::to_string(e.target - states);
-      agset(tail, text("width"), text(width.c_str()));
-      agset(tail, text("height"), text("0.05"));
-      agset(tail, text("group"), text(group.c_str()));
-      agset(node[e.target - states], text("group"), text(group.c_str()));
-    }
     if (e.target) {
       head = node[e.target - states];
     } else {
@@ -445,7 +431,7 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
     const znt_vertex box = centre(node[s]);
     const znt_vertex p{box.x + (room.left - room.right) / 2, box.y + (room.up - room.down) / 2};
     layout.stars[s] = {p.x, p.y};
-    place_loops(chart, states[s], rooms[s], p.x, p.y, layout);
+    place_attached(chart, states[s], rooms[s], p.x, p.y, layout);
     add_star(chart, rooms[s], p.x, p.y, layout, extent);
   }
   for (const edge_entry &entry : edges) {
@@ -470,13 +456,9 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
     }
     v.push_back(star_or_node(entry.target, aghead(entry.edge)));
 
-    // An initial transition runs straight from its start, above its target
-    // and left of it; any other through the bends of its route.
+    // Through the bends of its route.
     std::vector<znt_vertex> points;
-    if (entry.start)
-      points.push_back({v.back().x - initial_offset, v.front().y});
-    else
-      bends(v, 0, v.size() - 1, points);
+    bends(v, 0, v.size() - 1, points);
     if (entry.end) points.push_back(v.back());
 
     znt_layout::transition_shape &shape = layout.transitions[entry.transition];

@@ -41,12 +41,66 @@ double loop_reach(const znt_tpen_fichier &chart, const znt_tpen_etat &star) {
   return std::max(laid_out_diameter(star) / 2, run_name_width(chart, star) / 2);
 }
 
+// Initial transitions, from the star's centre: the first starts `rise` above
+// the centre, `run` left of it, the others half a unit further left each.
+// The line to the centre then passes below and left of the padded name box:
+// at the box's bottom, `below` above the centre, it is run * below / rise
+// left of the centre. It rises half a unit above the circle, less for long
+// names so that it runs at most 2.5 units, but always above the circle.
+struct initial_start {
+  double run, rise;
+};
+const double initial_run = 0.8;       // left of the centre, when the name allows
+const double initial_max_run = 2.5;   // beyond which the start comes lower
+const double initial_step = 0.5;      // between the starts of one star
+
+initial_start initial_start_of(const znt_tpen_etat &star) {
+  const double r = laid_out_diameter(star) / 2;
+  initial_start start{initial_run, r + 0.5};
+  if (star.mon_nom().empty()) return start;
+  const znt_box name = star_name_box(star, 0, 0);
+  const double below = -(name.y1 + label_padding), clear = -name.x0 + label_padding;
+  // A name box reaching the centre (tiny stars) cannot be passed by a line
+  // to the centre.
+  if (below <= 0 || start.rise <= below) return start;
+  start.rise = std::max(r + 0.15, std::min(start.rise, below * initial_max_run / clear));
+  if (start.rise > below) start.run = std::max(start.run, clear * start.rise / below + 0.05);
+  return start;
+}
+
+// Where initial transition k of a star starts, and the centre of its
+// label's room, from the star's centre: the labels stacked above the starts,
+// right-aligned on the start and left of the name.
+struct initial_place {
+  znt_vertex start, label_centre;
+  size_t characters;
+  double label_width;
+};
+
+initial_place initial_place_of(const znt_tpen_fichier &chart, const znt_tpen_etat &star,
+                               int transition, size_t k) {
+  const initial_start s = initial_start_of(star);
+  initial_place p;
+  p.start = {-s.run - initial_step * static_cast<double>(k), -s.rise};
+  p.characters = label_characters(chart, chart.ma_table_transitions()[transition]);
+  const znt_box room = label_room(p.characters);
+  p.label_width = p.characters > 0 ? room.x1 - room.x0 : 0;
+  double right = p.start.x;
+  if (!star.mon_nom().empty()) right = std::min(right, star_name_box(star, 0, 0).x0 - label_padding);
+  const double bottom = p.start.y - label_padding - static_cast<double>(k) * loop_label_row;
+  p.label_centre = {right - p.label_width / 2, bottom - label_room_height / 2};
+  return p;
+}
+
 // The centre height of the first of n loop labels' rooms, from the star's
-// centre: the rows centred on the centre, but below the name.
-double first_loop_row(const znt_tpen_etat &star, size_t n) {
+// centre: the rows centred on the centre, but below the name and below the
+// starts of initial transitions.
+double first_loop_row(const znt_tpen_etat &star, size_t n, bool initials) {
   double first = -static_cast<double>(n - 1) / 2 * loop_label_row;
   if (!star.mon_nom().empty())
     first = std::max(first, star_name_box(star, 0, 0).y1 + label_room_height / 2 + label_padding);
+  if (initials)
+    first = std::max(first, -initial_start_of(star).rise + label_room_height / 2 + label_padding);
   return first;
 }
 
@@ -90,20 +144,26 @@ znt_box star_name_box(const znt_tpen_etat &star, double x, double y) {
   return {x - half_width, centre - svg_font, x + half_width, centre + 0.25};
 }
 
-std::vector<std::vector<int>> loops_of(const znt_tpen_fichier &chart, const component &c) {
-  std::vector<std::vector<int>> loops(chart.nbr_etats());
+bool attached_to_star(const znt_transition_ends &e) {
+  return e.target && (e.source == e.target || !e.source);
+}
+
+attached_transitions attached_to_stars(const znt_tpen_fichier &chart, const component &c) {
+  attached_transitions a{std::vector<std::vector<int>>(chart.nbr_etats()),
+                         std::vector<std::vector<int>>(chart.nbr_etats())};
   const znt_tpen_etat *states = chart.ma_table_etats();
   for (int i : c.transitions) {
     const znt_transition_ends e = transition_ends(chart, chart.ma_table_transitions()[i]);
-    if (e.source && e.source == e.target) loops[e.source - states].push_back(i);
+    if (!attached_to_star(e)) continue;
+    (e.source ? a.loops : a.initials)[e.target - states].push_back(i);
   }
-  return loops;
+  return a;
 }
 
 star_room room_of(const znt_tpen_fichier &chart, const znt_tpen_etat &star,
-                  const std::vector<int> &loops) {
+                  const std::vector<int> &loops, const std::vector<int> &initials) {
   const double d = laid_out_diameter(star), r = d / 2;
-  star_room room{r, r, r, r, loops};
+  star_room room{r, r, r, r, loops, initials};
   size_t widest = 0, rows = 0;
   for (int a : star.mes_actions()) {
     ++rows;
@@ -135,10 +195,19 @@ star_room room_of(const znt_tpen_fichier &chart, const znt_tpen_etat &star,
     for (int i : loops) widest_label = std::max(widest_label, loop_label_width(chart, i));
     room.left = std::max(room.left, loop_x(loop_reach(chart, star), n - 1) + loop_label_gap +
                                         widest_label + label_padding);
-    const double first = first_loop_row(star, n);
+    const double first = first_loop_row(star, n, !initials.empty());
     const double last = first + static_cast<double>(n - 1) * loop_label_row;
     room.up = std::max({room.up, loop_y(n - 1), -first + label_room_height / 2 + label_padding});
     room.down = std::max({room.down, loop_y(n - 1), last + label_room_height / 2 + label_padding});
+  }
+  for (size_t k = 0; k < initials.size(); ++k) {
+    const initial_place p = initial_place_of(chart, star, initials[k], k);
+    room.left = std::max(room.left, -p.start.x + label_padding);
+    room.up = std::max(room.up, -p.start.y + label_padding);
+    if (p.characters > 0) {
+      room.left = std::max(room.left, -(p.label_centre.x - p.label_width / 2) + label_padding);
+      room.up = std::max(room.up, -(p.label_centre.y - label_room_height / 2) + label_padding);
+    }
   }
   if (!star.mon_nom().empty()) {
     const znt_box name = star_name_box(star, 0, 0);
@@ -149,13 +218,24 @@ star_room room_of(const znt_tpen_fichier &chart, const znt_tpen_etat &star,
   return room;
 }
 
-void place_loops(const znt_tpen_fichier &chart, const znt_tpen_etat &star, const star_room &room,
-                 double x, double y, znt_layout &layout) {
+void place_attached(const znt_tpen_fichier &chart, const znt_tpen_etat &star,
+                    const star_room &room, double x, double y, znt_layout &layout) {
+  for (size_t k = 0; k < room.initials.size(); ++k) {
+    const initial_place p = initial_place_of(chart, star, room.initials[k], k);
+    znt_layout::transition_shape &shape = layout.transitions[room.initials[k]];
+    shape.points = {x + p.start.x, y + p.start.y};
+    const znt_vertex at =
+        p.characters > 0
+            ? label_position_centred_on(x + p.label_centre.x, y + p.label_centre.y, p.characters)
+            : znt_vertex{x + p.start.x, y + p.start.y - 0.5};
+    shape.label_x = at.x;
+    shape.label_y = at.y;
+  }
   const double reach = loop_reach(chart, star);
   const size_t n = room.loops.size();
   if (n == 0) return;
   const double labels_right = x - loop_x(reach, n - 1) - loop_label_gap;
-  const double first = first_loop_row(star, n);
+  const double first = first_loop_row(star, n, !room.initials.empty());
   for (size_t k = 0; k < n; ++k) {
     znt_layout::transition_shape &shape = layout.transitions[room.loops[k]];
     const double turn = x - loop_x(reach, k);
@@ -175,6 +255,7 @@ void add_star(const znt_tpen_fichier &chart, const star_room &room, double x, do
   extent.add(x - room.left - frame_margin, y - room.up - frame_margin,
              x + room.right + frame_margin, y + room.down + frame_margin);
   for (int i : room.loops) add_transition(chart, i, layout, extent);
+  for (int i : room.initials) add_transition(chart, i, layout, extent);
 }
 
 void add_transition(const znt_tpen_fichier &chart, int transition, const znt_layout &layout,

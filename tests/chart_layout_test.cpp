@@ -176,6 +176,24 @@ bool box_meets_circle(const znt_box &b, double x, double y, double r) {
   return dx * dx + dy * dy < r * r;
 }
 
+// Whether the segment from a to b passes through the inside of box.
+bool segment_crosses_box(znt_vertex a, znt_vertex b, const znt_box &box) {
+  double t0 = 0, t1 = 1;
+  const double d[2] = {b.x - a.x, b.y - a.y};
+  const double lo[2] = {box.x0 - a.x, box.y0 - a.y}, hi[2] = {box.x1 - a.x, box.y1 - a.y};
+  for (int k = 0; k < 2; ++k) {
+    if (d[k] == 0) {
+      if (lo[k] >= 0 || hi[k] <= 0) return false;
+      continue;
+    }
+    double enter = lo[k] / d[k], leave = hi[k] / d[k];
+    if (enter > leave) std::swap(enter, leave);
+    t0 = std::max(t0, enter);
+    t1 = std::min(t1, leave);
+  }
+  return t0 < t1;
+}
+
 // Everything a layout must give, checked on a laid-out chart.
 void expect_sound_layout(const znt_tpen_fichier &chart) {
   const znt_tpen_etat *s = chart.ma_table_etats();
@@ -289,6 +307,32 @@ TEST_P(GeneratedCharts, NothingOverlapsAndEverythingIsOnTheSheet) {
   expect_sound_layout(chart);
 }
 
+// An initial transition is drawn from its start to its target's circle:
+// that line crosses no star's name, in the view or in the SVG export.
+TEST_P(GeneratedCharts, InitialTransitionsComeInClearOfNames) {
+  const generated_case &c = GetParam();
+  znt_tpen_fichier chart = generated(c.seed, c.components, c.piled, c.smallest, c.largest);
+  lay_out(chart);
+  std::vector<drawn_text> names;
+  for (const drawn_text &text : star_texts(chart))
+    if (std::string(text.what) == "name") names.push_back(text);
+  for (int i = 0; i < chart.nbr_transitions(); ++i) {
+    const znt_tpen_transition &t = chart.ma_table_transitions()[i];
+    if (t.mon_ident_etat_amont() >= 0) continue;
+    const znt_tpen_etat &target = chart.ma_table_etats()[t.mon_ident_etat_aval()];
+    ASSERT_EQ(t.liste_positions().size(), 2u);
+    const znt_vertex start{t.liste_positions()[0], t.liste_positions()[1]};
+    const znt_vertex centre{target.ma_posx(), target.ma_posy()};
+    const double length = std::hypot(centre.x - start.x, centre.y - start.y);
+    const double cut = 1 - target.mon_diametre() / 2 / length;
+    const znt_vertex end{start.x + cut * (centre.x - start.x), start.y + cut * (centre.y - start.y)};
+    for (const drawn_text &name : names)
+      for (const znt_box *b : {&name.view, &name.svg})
+        EXPECT_FALSE(segment_crosses_box(start, end, *b))
+            << "initial transition " << i << " and the name of star " << name.owner;
+  }
+}
+
 TEST_P(GeneratedCharts, TheLayoutIgnoresWhereThingsStoodAndKeepsWhatItGives) {
   const generated_case &c = GetParam();
   znt_tpen_fichier chart = generated(c.seed, c.components, c.piled, c.smallest, c.largest);
@@ -358,7 +402,7 @@ class BothEngines : public ::testing::TestWithParam<int> {};
 
 INSTANTIATE_TEST_SUITE_P(Layout, BothEngines, ::testing::Values(0, 70));
 
-TEST_P(BothEngines, InitialTransitionsStartJustAboveTheirTarget) {
+TEST_P(BothEngines, InitialTransitionsStartJustAboveTheirTargetBesideItsName) {
   znt_tpen_fichier chart = small_chart(GetParam());
   lay_out(chart);
   const znt_tpen_etat &s0 = chart.ma_table_etats()[0];
@@ -366,7 +410,10 @@ TEST_P(BothEngines, InitialTransitionsStartJustAboveTheirTarget) {
   ASSERT_EQ(p.size(), 2u);
   EXPECT_LT(p[1], s0.ma_posy() - s0.mon_diametre() / 2);
   EXPECT_GT(p[1], s0.ma_posy() - 2);
-  EXPECT_LE(std::fabs(p[0] - s0.ma_posx()), 1);
+  const drawn_text name = star_texts(chart)[0];
+  ASSERT_STREQ(name.what, "name");
+  EXPECT_LT(p[0], std::min(name.view.x0, name.svg.x0));
+  EXPECT_GT(p[0], s0.ma_posx() - 2.5);
 }
 
 TEST_P(BothEngines, SelfLoopsTurnBesideTheirStarAndFinalTransitionsEndBeyondIt) {
