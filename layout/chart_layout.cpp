@@ -482,6 +482,7 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
     }
     add_transition(chart, entry.transition, layout, extent);
   }
+  enter_beside_names(chart, c, layout);  // within the rooms, inside the extent
   if (limited && crowded(chart, c, rooms, layout)) {
     extent = extent_box();
     return lay_out_component(gvc, chart, c, routed, false, layout, extent, error);

@@ -288,6 +288,7 @@ void lay_out_layered(const znt_tpen_fichier &chart, const component &c, znt_layo
     shape.label_y = at.y;
     add_transition(chart, b.transition, layout, extent);
   }
+  enter_beside_names(chart, c, layout);  // within the rooms, inside the extent
 }
 
 }  // namespace zlayout

@@ -109,6 +109,24 @@ double loop_label_width(const znt_tpen_fichier &chart, int transition) {
   return room.x1 - room.x0;
 }
 
+// Whether the segment from a to b passes through the inside of box.
+bool segment_crosses(const znt_vertex &a, const znt_vertex &b, const znt_box &box) {
+  double t0 = 0, t1 = 1;
+  const double d[2] = {b.x - a.x, b.y - a.y};
+  const double low[2] = {box.x0 - a.x, box.y0 - a.y}, high[2] = {box.x1 - a.x, box.y1 - a.y};
+  for (int k = 0; k < 2; ++k) {
+    if (d[k] == 0) {
+      if (low[k] >= 0 || high[k] <= 0) return false;
+      continue;
+    }
+    const double enter = std::min(low[k] / d[k], high[k] / d[k]);
+    const double leave = std::max(low[k] / d[k], high[k] / d[k]);
+    t0 = std::max(t0, enter);
+    t1 = std::min(t1, leave);
+  }
+  return t0 < t1;
+}
+
 }  // namespace
 
 double laid_out_diameter(const znt_tpen_etat &star) {
@@ -256,6 +274,74 @@ void add_star(const znt_tpen_fichier &chart, const star_room &room, double x, do
              x + room.right + frame_margin, y + room.down + frame_margin);
   for (int i : room.loops) add_transition(chart, i, layout, extent);
   for (int i : room.initials) add_transition(chart, i, layout, extent);
+}
+
+namespace {
+
+// The points, from the star outwards, of a way from a star's centre to
+// point p clear of the star's name: none when the straight line is; else
+// just outside the name's lower corner on p's side, and its upper corner
+// too when p is not clear of the lower one; none when neither helps.
+std::vector<znt_vertex> way_beside_name(const znt_tpen_etat &star, const znt_layout::star_place &at,
+                                        const znt_vertex &p) {
+  const double clearance = 0.05;
+  const znt_vertex centre{at.x, at.y};
+  const znt_box name = star_name_box(star, at.x, at.y);
+  if (star.mon_nom().empty() || !segment_crosses(centre, p, name)) return {};
+  const double x = p.x < at.x ? name.x0 - clearance : name.x1 + clearance;
+  const znt_vertex low{x, name.y1 + clearance}, high{x, name.y0 - clearance};
+  if (std::hypot(low.x - at.x, low.y - at.y) < laid_out_diameter(star) / 2 + clearance) return {};
+  if (!segment_crosses(low, p, name)) return {low};
+  if (!segment_crosses(high, p, name)) return {low, high};
+  return {};
+}
+
+}  // namespace
+
+void enter_beside_names(const znt_tpen_fichier &chart, const component &c, znt_layout &layout) {
+  const znt_tpen_etat *states = chart.ma_table_etats();
+  for (int i : c.transitions) {
+    const znt_transition_ends e = transition_ends(chart, chart.ma_table_transitions()[i]);
+    if (!e.source || attached_to_star(e)) continue;
+    std::vector<double> &points = layout.transitions[i].points;
+    const znt_layout::star_place &from = layout.stars[e.source - states];
+    // Bends within a name (a route drawn to the edge of a star's room) are
+    // dropped first.
+    auto within_name = [&](const znt_tpen_etat &star, const znt_layout::star_place &at, size_t k) {
+      const znt_box b = star_name_box(star, at.x, at.y);
+      return !star.mon_nom().empty() && points[k] > b.x0 && points[k] < b.x1 &&
+             points[k + 1] > b.y0 && points[k + 1] < b.y1;
+    };
+    if (e.target) {
+      const znt_layout::star_place &to = layout.stars[e.target - states];
+      while (points.size() >= 2 && within_name(*e.target, to, points.size() - 2))
+        points.resize(points.size() - 2);
+      const znt_vertex last = points.size() >= 2
+                                  ? znt_vertex{points[points.size() - 2], points.back()}
+                                  : znt_vertex{from.x, from.y};
+      const std::vector<znt_vertex> way = way_beside_name(*e.target, to, last);
+      for (auto v = way.rbegin(); v != way.rend(); ++v) {
+        points.push_back(v->x);
+        points.push_back(v->y);
+      }
+    }
+    while (points.size() >= (e.target ? 2u : 4u) && within_name(*e.source, from, 0))
+      points.erase(points.begin(), points.begin() + 2);
+    znt_vertex first;
+    if (points.size() >= 2)
+      first = {points[0], points[1]};
+    else if (e.target)
+      first = {layout.stars[e.target - states].x, layout.stars[e.target - states].y};
+    else
+      continue;
+    const std::vector<znt_vertex> way = way_beside_name(*e.source, from, first);
+    std::vector<double> start;
+    for (const znt_vertex &v : way) {
+      start.push_back(v.x);
+      start.push_back(v.y);
+    }
+    points.insert(points.begin(), start.begin(), start.end());
+  }
 }
 
 void add_transition(const znt_tpen_fichier &chart, int transition, const znt_layout &layout,

@@ -100,6 +100,11 @@ void place_attached(const znt_tpen_fichier &chart, const znt_tpen_etat &star,
 void add_star(const znt_tpen_fichier &chart, const star_room &room, double x, double y,
               const znt_layout &layout, extent_box &extent);
 
+// Transitions of a placed component that would leave or enter a star's
+// circle through its name pass beside the name instead, through points just
+// outside its corners on the side they come from, where that way is clear.
+void enter_beside_names(const znt_tpen_fichier &chart, const component &c, znt_layout &layout);
+
 // Adds a placed transition's points and label to a component's extent.
 void add_transition(const znt_tpen_fichier &chart, int transition, const znt_layout &layout,
                     extent_box &extent);

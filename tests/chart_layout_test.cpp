@@ -194,6 +194,52 @@ bool segment_crosses_box(znt_vertex a, znt_vertex b, const znt_box &box) {
   return t0 < t1;
 }
 
+// The segments a transition between stars is drawn with: from its
+// source's circle through its points to its target's circle (or its last
+// point); none for self-loops and initial transitions.
+std::vector<std::pair<znt_vertex, znt_vertex>> drawn_segments(const znt_tpen_fichier &chart,
+                                                              const znt_tpen_transition &t) {
+  std::vector<std::pair<znt_vertex, znt_vertex>> out;
+  const znt_transition_ends e = transition_ends(chart, t);
+  if (!e.source || e.source == e.target) return out;
+  std::vector<znt_vertex> v{{e.source->ma_posx(), e.source->ma_posy()}};
+  const std::vector<double> &p = t.liste_positions();
+  for (size_t k = 0; k + 1 < p.size(); k += 2) v.push_back({p[k], p[k + 1]});
+  if (e.target) v.push_back({e.target->ma_posx(), e.target->ma_posy()});
+  auto cut = [](znt_vertex &end, const znt_vertex &towards, double r) {
+    const double l = std::hypot(towards.x - end.x, towards.y - end.y);
+    if (l > r) end = {end.x + r / l * (towards.x - end.x), end.y + r / l * (towards.y - end.y)};
+  };
+  if (v.size() < 2) return out;
+  cut(v.front(), v[1], e.source->mon_diametre() / 2);
+  if (e.target) cut(v.back(), v[v.size() - 2], e.target->mon_diametre() / 2);
+  for (size_t k = 0; k + 1 < v.size(); ++k) out.push_back({v[k], v[k + 1]});
+  return out;
+}
+
+// Transitions whose line runs through the name of the star they leave or
+// enter, as "transition i, star s".
+std::vector<std::string> lines_through_their_names(const znt_tpen_fichier &chart) {
+  std::vector<std::string> found;
+  const std::vector<drawn_text> texts = star_texts(chart);
+  for (int i = 0; i < chart.nbr_transitions(); ++i) {
+    const znt_tpen_transition &t = chart.ma_table_transitions()[i];
+    const auto segments = drawn_segments(chart, t);
+    for (const drawn_text &text : texts) {
+      if (std::string(text.what) != "name" ||
+          (text.owner != t.mon_ident_etat_amont() && text.owner != t.mon_ident_etat_aval()))
+        continue;
+      bool crosses = false;
+      for (const auto &s : segments)
+        for (const znt_box *b : {&text.view, &text.svg})
+          crosses = crosses || segment_crosses_box(s.first, s.second, *b);
+      if (crosses)
+        found.push_back("transition " + std::to_string(i) + ", star " + std::to_string(text.owner));
+    }
+  }
+  return found;
+}
+
 // Everything a layout must give, checked on a laid-out chart.
 void expect_sound_layout(const znt_tpen_fichier &chart) {
   const znt_tpen_etat *s = chart.ma_table_etats();
@@ -443,6 +489,24 @@ TEST_P(BothEngines, TheLabelIsCentredWhereItsTransitionRuns) {
   EXPECT_GT(cy, std::min(s0.ma_posy(), s1.ma_posy()));
   EXPECT_LT(cy, std::max(s0.ma_posy(), s1.ma_posy()));
   EXPECT_LT(std::fabs((b.x0 + b.x1) / 2 - s0.ma_posx()), 2);
+}
+
+// Lines that would leave or enter a star through its name are led beside
+// it: on the small chart with both engines, and on the vending machine's
+// example, whose routes come down onto names.
+TEST_P(BothEngines, TransitionsLeaveAndEnterStarsBesideTheirNames) {
+  znt_tpen_fichier chart = small_chart(GetParam());
+  lay_out(chart);
+  EXPECT_EQ(lines_through_their_names(chart), std::vector<std::string>{});
+}
+
+TEST(ChartLayout, TransitionsOfTheVendingMachineLeaveAndEnterStarsBesideTheirNames) {
+  const std::unique_ptr<znt_tpen_fichier> chart =
+      parse_silently(std::string(ZENTIX_EXAMPLES) + "/vending.znt");
+  ASSERT_TRUE(chart);
+  lay_out(*chart);
+  EXPECT_EQ(lines_through_their_names(*chart), std::vector<std::string>{});
+  expect_sound_layout(*chart);
 }
 
 TEST(ChartLayout, RenewsTheSignatureAndKeepsEverythingButPlaces) {
