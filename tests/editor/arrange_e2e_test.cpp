@@ -57,14 +57,26 @@ int stars_shown(const test_support::window_pixels &p, const znt_tpen_fichier &ch
   return shown;
 }
 
+// Starts a display and the editor on dir's chart NAME.znt, the pointer over
+// its sheet; the editor's window, empty when it did not show.
+std::string open_in_editor(const TempDir &dir, child &server, child &editor, std::string &display,
+                           const std::string &name) {
+  if (run_command("command -v xdotool && command -v Xvfb", dir.path()).status != 0) {
+    ADD_FAILURE() << "xdotool and Xvfb are needed";
+    return "";
+  }
+  if (!test_support::start_display(server, display)) return "";
+  test_support::start_editor(editor, display, dir.path(), name + ".znt");
+  const std::string window =
+      test_support::window_named(display, dir.path(), "zentix - " + name + ".znt", 10000);
+  if (window.empty()) return "";
+  pause_ms(800);
+  test_support::xdotool(display, dir.path(), "mousemove --window " + window + " 500 300");
+  return window;
+}
+
 TEST(EditorArrange, CtrlLSeparatesPiledStarsAndUndGivesThemBack) {
   TempDir dir;
-  ASSERT_EQ(run_command("command -v xdotool && command -v Xvfb", dir.path()).status, 0)
-      << "xdotool and Xvfb are needed";
-  child server, editor;
-  std::string display;
-  ASSERT_TRUE(test_support::start_display(server, display));
-
   const znt_tpen_fichier chart = piled_chart();
   ASSERT_TRUE(chart.put_znt(dir.file("piled.znt"), "piled"));
   const std::string original = read_file(dir.file("piled.znt"));
@@ -72,15 +84,13 @@ TEST(EditorArrange, CtrlLSeparatesPiledStarsAndUndGivesThemBack) {
   String error;
   ASSERT_TRUE(lay_out_chart(expected, error)) << error;
 
-  test_support::start_editor(editor, display, dir.path(), "piled.znt");
-  const std::string window =
-      test_support::window_named(display, dir.path(), "zentix - piled.znt", 10000);
+  child server, editor;
+  std::string display;
+  const std::string window = open_in_editor(dir, server, editor, display, "piled");
   ASSERT_FALSE(window.empty()) << "no editor window";
-  pause_ms(800);
   auto xdo = [&](const std::string &arguments) {
     return test_support::xdotool(display, dir.path(), arguments);
   };
-  xdo("mousemove --window " + window + " 500 300");
 
   // Piled up: only the star on top shows, at the one point all share.
   EXPECT_LE(stars_shown(test_support::grab(display, dir.path(), window), expected), 1);
@@ -144,18 +154,11 @@ int disc_pixels(const test_support::window_pixels &p) {
 
 TEST(EditorArrange, ShowsTheStarsOfALargeAutomatonWhoseFirstRowsAreCentred) {
   TempDir dir;
-  ASSERT_EQ(run_command("command -v xdotool && command -v Xvfb", dir.path()).status, 0)
-      << "xdotool and Xvfb are needed";
+  ASSERT_TRUE(chain_and_fan_chart().put_znt(dir.file("fan.znt"), "fan"));
   child server, editor;
   std::string display;
-  ASSERT_TRUE(test_support::start_display(server, display));
-  ASSERT_TRUE(chain_and_fan_chart().put_znt(dir.file("fan.znt"), "fan"));
-  test_support::start_editor(editor, display, dir.path(), "fan.znt");
-  const std::string window =
-      test_support::window_named(display, dir.path(), "zentix - fan.znt", 10000);
+  const std::string window = open_in_editor(dir, server, editor, display, "fan");
   ASSERT_FALSE(window.empty()) << "no editor window";
-  pause_ms(800);
-  test_support::xdotool(display, dir.path(), "mousemove --window " + window + " 500 300");
   test_support::xdotool(display, dir.path(), "key ctrl+l");
   pause_ms(1500);
   test_support::screenshot(display, dir.path(), "arrange_fan.png");
