@@ -21,6 +21,22 @@ typedef struct {
   int64_t v;
 } @val;
 
+/* A condition or a value, evaluated for component k (track: count variable
+   uses and tell why on an error), and a condition as a run's start later in
+   the instant reads it (0 false, 1 true, 2 unknown). */
+typedef @val (*@expr_fn)(@state *s, int k, bool track);
+typedef int (*@fresh_fn)(@state *s);
+
+/* A statement: kind 0 emits a pure signal, 1 a valued one, 2 assigns a
+   variable (target), 3 is a type error (why). */
+typedef struct {
+  uint8_t kind;
+  int32_t target;
+  @expr_fn value;
+  const char *why;
+  int32_t text;      /* in @texts */
+} @stmt_info;
+
 /* A slice of one of the item tables below. */
 typedef struct {
   int32_t first;
@@ -29,6 +45,8 @@ typedef struct {
 
 typedef struct {
   bool final;
+  int32_t instance;
+  int32_t label;     /* its name, in @texts */
   int32_t child;     /* the run's instance, -1 without run */
   int32_t actions;   /* statement list performed when the body reacts */
   @span strong, suspension, weak, normal, outgoing; /* transitions by rank */
@@ -38,11 +56,16 @@ typedef struct {
 typedef struct {
   int64_t rank;
   int32_t kind;      /* 0 weak, 1 strong, 2 suspension, 3 normal termination */
+  int32_t id;        /* its ident in its chart */
   int32_t source;    /* star, -1 for an initial transition */
   int32_t source_child; /* the run of the source star, -1 */
   int32_t target;    /* star, -1 when it leaves the chart */
   int32_t actions;   /* statement list */
   bool root_bool;    /* the condition is a boolean */
+  int32_t instance;
+  int32_t text;      /* the condition as written, quoted, in @texts */
+  @expr_fn cond;     /* none: always true */
+  @fresh_fn fresh;   /* an initial transition of a run: as a start to come reads it */
   @span acts;        /* signals its actions can emit */
 } @trans_info;
 
@@ -52,6 +75,7 @@ typedef struct {
 } @comp_info;
 
 typedef struct {
+  int32_t where;     /* " in run M of star S", in @texts */
   int32_t end;       /* instances first..end-1 are this one and its runs */
   int32_t first_comp, comps;
   @span vars;
@@ -78,6 +102,42 @@ static void @put(@state *s, const char *text)
   memcpy(s->p.message + s->p.message_length, text, n);
   s->p.message_length += n;
   s->p.message[s->p.message_length] = '\0';
+}
+
+/* The names of stars and transitions in messages. */
+static void @put_star(@state *s, int star)
+{
+  @put(s, "star ");
+  @put(s, @texts[@stars[star].label]);
+  @put(s, @texts[@insts[@stars[star].instance].where]);
+}
+
+static void @put_trans(@state *s, int t)
+{
+  char digits[12];
+  int n = 0;
+  int32_t id = @trans[t].id;
+  @put(s, "transition ");
+  if (id < 0) {
+    @put(s, "-");
+    id = -id;
+  }
+  do {
+    digits[n++] = (char)('0' + id % 10);
+    id /= 10;
+  } while (id > 0);
+  while (n > 0) {
+    char one[2];
+    one[0] = digits[--n];
+    one[1] = '\0';
+    @put(s, one);
+  }
+  @put(s, " (");
+  @put(s, @trans[t].source >= 0 ? @texts[@stars[@trans[t].source].label] : "initial");
+  @put(s, " -> ");
+  @put(s, @trans[t].target >= 0 ? @texts[@stars[@trans[t].target].label] : "final");
+  @put(s, ")");
+  @put(s, @texts[@insts[@trans[t].instance].where]);
 }
 
 /* Starts the instant's error message (the first error wins). */
@@ -393,9 +453,9 @@ static bool @terminated(const @state *s, int i)
 static void @condition_error(@state *s, int t)
 {
   @fail(s, s->p.why_code);
-  @put(s, @trans_names[t]);
+  @put_trans(s, t);
   @put(s, ": cannot evaluate condition ");
-  @put(s, @cond_texts[t]);
+  @put(s, @texts[@trans[t].text]);
   @put(s, ": ");
   @put(s, s->p.why);
 }
@@ -449,9 +509,9 @@ static int @test_group(@state *s, int k, int star, @span group, int *chosen)
       }
       if (v.st == 1 && !@trans[t].root_bool) {
         @fail(s, @type_error);
-        @put(s, @trans_names[t]);
+        @put_trans(s, t);
         @put(s, ": condition ");
-        @put(s, @cond_texts[t]);
+        @put(s, @texts[@trans[t].text]);
         @put(s, " is not a boolean");
         return 3;
       }
@@ -474,11 +534,14 @@ static int @test_group(@state *s, int k, int star, @span group, int *chosen)
     if (second >= 0) {
       @fail(s, @nondeterminism);
       @put(s, "non-determinism in ");
-      @put(s, star >= 0 ? @star_names[star] : @comp_labels[k]);
+      if (star >= 0)
+        @put_star(s, star);
+      else
+        @put(s, @comp_labels[k]);
       @put(s, ": ");
-      @put(s, @trans_names[first]);
+      @put_trans(s, first);
       @put(s, " and ");
-      @put(s, @trans_names[second]);
+      @put_trans(s, second);
       @put(s, " are both enabled");
       return 3;
     }
@@ -564,9 +627,12 @@ static @maybe_unused bool @advance(@state *s, int k, bool *progress)
           if (r == 2) {
             bool of_trans = c->after != @BODY_CHILD && c->after != @START_CHILD;
             @fail(s, s->p.why_code);
-            @put(s, of_trans ? @trans_names[c->taken] : @star_names[c->star]);
+            if (of_trans)
+              @put_trans(s, c->taken);
+            else
+              @put_star(s, c->star);
             @put(s, ": cannot perform action ");
-            @put(s, @stmt_texts[@lists[c->list].first + c->pc]);
+            @put(s, @texts[@stmts[@lists[c->list].first + c->pc].text]);
             @put(s, ": ");
             @put(s, s->p.why);
           }
@@ -778,46 +844,61 @@ static @maybe_unused int @fresh_andor(int a, int b, int dominant)
   return a == 2 || b == 2 ? 2 : 1 - dominant;
 }
 
-static void @entering_can(@state *s, int target, int level);
-
-/* What starting instance x later in this instant can emit, added to the
-   level from out. Its locals are fresh: a local that nothing of the start
-   can emit is absent, which may in turn rule out initial transitions
-   testing it, until nothing changes. */
-static @maybe_unused void @start_can(@state *s, int x, int out)
+/* The locals of instance x start fresh: none is known absent yet. */
+static @maybe_unused void @fresh_locals(@state *s, int x)
 {
-  int base = s->p.can_top, i, j, k;
-  bool grew = true;
+  int i;
   for (i = 0; i < @insts[x].locals.count; ++i) s->p.absent[@items[@insts[x].locals.first + i]] = false;
-  while (grew) {
-    s->p.can_top = base;
-    for (k = @insts[x].first_comp; k < @insts[x].first_comp + @insts[x].comps; ++k) {
-      bool held = false; /* an initial transition of a better rank holds */
-      int64_t held_rank = 0;
-      for (i = 0; i < @comps[k].initial.count; ++i) {
-        int t = @items[@comps[k].initial.first + i];
-        int v;
-        if (held && held_rank < @trans[t].rank) break;
-        v = @fresh(s, t);
-        if (v == 0) continue;
-        if (v == 1 && !held) {
-          held = true;
-          held_rank = @trans[t].rank;
-        }
-        for (j = 0; j < @trans[t].acts.count; ++j) @can_push(s, base, @items[@trans[t].acts.first + j]);
-        if (@trans[t].target >= 0) @entering_can(s, @trans[t].target, base);
+}
+
+/* One pass over the initial transitions of instance x as its start later in
+   this instant would test them: what they and the stars they enter can emit
+   goes into the level from base; the runs those stars would start are
+   flagged in reach[] for the caller, which gathers theirs. */
+static @maybe_unused void @initial_pass(@state *s, int x, int base)
+{
+  int i, j, k;
+  for (k = @insts[x].first_comp; k < @insts[x].first_comp + @insts[x].comps; ++k) {
+    bool held = false; /* an initial transition of a better rank holds */
+    int64_t held_rank = 0;
+    for (i = 0; i < @comps[k].initial.count; ++i) {
+      int t = @items[@comps[k].initial.first + i], target = @trans[t].target;
+      int v;
+      if (held && held_rank < @trans[t].rank) break;
+      v = @fresh(s, t);
+      if (v == 0) continue;
+      if (v == 1 && !held) {
+        held = true;
+        held_rank = @trans[t].rank;
       }
-    }
-    grew = false;
-    for (i = 0; i < @insts[x].locals.count; ++i) {
-      int g = @items[@insts[x].locals.first + i];
-      if (s->p.absent[g] || @can_has(s, base, g)) continue;
-      s->p.absent[g] = true;
-      grew = true;
+      for (j = 0; j < @trans[t].acts.count; ++j) @can_push(s, base, @items[@trans[t].acts.first + j]);
+      if (target < 0) continue;
+      for (j = 0; j < @stars[target].acts.count; ++j) @can_push(s, base, @items[@stars[target].acts.first + j]);
+      if (@stars[target].child >= 0) s->p.reach[@stars[target].child] = true;
     }
   }
-  /* Into the level from out, without repeats. */
-  j = base;
+}
+
+/* A local of x that nothing gathered from base on can emit is absent, which
+   may rule out more initial transitions: true when one became so. */
+static @maybe_unused bool @absent_update(@state *s, int x, int base)
+{
+  bool grew = false;
+  int i;
+  for (i = 0; i < @insts[x].locals.count; ++i) {
+    int g = @items[@insts[x].locals.first + i];
+    if (s->p.absent[g] || @can_has(s, base, g)) continue;
+    s->p.absent[g] = true;
+    grew = true;
+  }
+  return grew;
+}
+
+/* Moves what was gathered from base on into the level from out, without
+   repeats. */
+static @maybe_unused void @can_merge(@state *s, int base, int out)
+{
+  int i, j = base;
   for (i = base; i < s->p.can_top; ++i) {
     int g = s->p.can[i], m;
     bool seen = false;
@@ -881,8 +962,8 @@ static void @mark_list(@state *s, int list, int from)
 {
   int i;
   for (i = from; i < @lists[list].count; ++i) {
-    int g = @stmt_signal[@lists[list].first + i];
-    if (g >= 0) s->p.mark[@cur(s, g)] = true;
+    const @stmt_info *st = &@stmts[@lists[list].first + i];
+    if (st->kind <= 1) s->p.mark[@cur(s, st->target)] = true;
   }
 }
 
@@ -957,7 +1038,10 @@ static @maybe_unused void @waiting_comp(@state *s, int k, size_t from)
 {
   if (s->p.comp[k].phase == @DONE) return;
   if (s->p.message_length > from) @put(s, ", ");
-  @put(s, s->p.comp[k].star >= 0 ? @star_names[s->p.comp[k].star] : @start_names[k]);
+  if (s->p.comp[k].star >= 0)
+    @put_star(s, s->p.comp[k].star);
+  else
+    @put(s, @start_names[k]);
 }
 
 /* ---- active stars ------------------------------------------------------ */
@@ -976,6 +1060,118 @@ static @maybe_unused void @write(@text *t, const char *text)
   memcpy(t->buf + t->length, text, n);
   t->length += n;
   t->buf[t->length] = '\0';
+}
+)C";
+
+const char *const c_engine_fast = R"C(
+/* ---- the static schedule's helpers ------------------------------------ */
+
+/* Gives up the attempt: the instant is performed by the reaction above. */
+static @maybe_unused int @fail_fast(@state *s)
+{
+  s->p.abort = true;
+  return 0;
+}
+
+static @maybe_unused const int @false_ = 0, @true_ = 1;
+
+/* Operator op (0 and, 1 or, 2 !=, 3 ==, 4 <, 5 <=, 6 >, 7 >=) between two
+   operands written the same. */
+static @maybe_unused int @op(int64_t x, int op, int64_t y)
+{
+  switch (op) {
+  case 0: return (x & y) != 0;
+  case 1: return (x | y) != 0;
+  case 2: return x != y;
+  case 3: return x == y;
+  case 4: return x < y;
+  case 5: return x <= y;
+  case 6: return x > y;
+  default: return x >= y;
+  }
+}
+
+/* The presence of a signal some emitter of which has not reacted yet: known
+   only when it is present. */
+static @maybe_unused int @fpres(@state *s, int g)
+{
+  if (!s->p.now[g]) s->p.abort = true;
+  return s->p.now[g];
+}
+
+/* The value of a decided signal: emitted in this instant, or kept. */
+static @maybe_unused int64_t @fval(const @state *s, int g)
+{
+  return s->p.now[g] ? s->p.now_value[g] : s->p.value[g];
+}
+
+static @maybe_unused void @femit(@state *s, int g, int64_t v)
+{
+  if (s->p.now[g] && s->p.now_value[g] != v) s->p.abort = true;
+  s->p.now[g] = true;
+  s->p.now_value[g] = v;
+}
+
+/* A use of variable x by component k: one written and used by two
+   components in one instant is an error. */
+static @maybe_unused void @fuse(@state *s, int x, int k, bool write)
+{
+  if (s->p.fuser[x] < 0)
+    s->p.fuser[x] = k;
+  else if (s->p.fuser[x] != k)
+    s->p.fshared[x] = true;
+  if (write) s->p.fwritten[x] = true;
+  if (s->p.fshared[x] && s->p.fwritten[x]) s->p.abort = true;
+}
+
+static @maybe_unused int64_t @fvar(@state *s, int x, int k)
+{
+  @fuse(s, x, k, false);
+  return s->p.fvar[x];
+}
+
+static @maybe_unused void @fassign(@state *s, int x, int k, int64_t v)
+{
+  @fuse(s, x, k, true);
+  s->p.fvar[x] = v;
+}
+
+static @maybe_unused int64_t @fneg(@state *s, int64_t x)
+{
+  if (x == INT64_MIN) return @fail_fast(s);
+  return -x;
+}
+
+static @maybe_unused int64_t @fadd(@state *s, int64_t x, int64_t y)
+{
+  if ((y > 0 && x > INT64_MAX - y) || (y < 0 && x < INT64_MIN - y)) return @fail_fast(s);
+  return x + y;
+}
+
+static @maybe_unused int64_t @fsub(@state *s, int64_t x, int64_t y)
+{
+  if ((y < 0 && x > INT64_MAX + y) || (y > 0 && x < INT64_MIN + y)) return @fail_fast(s);
+  return x - y;
+}
+
+static @maybe_unused int64_t @fmul(@state *s, int64_t x, int64_t y)
+{
+  if (x > 0 ? (y > 0 ? x > INT64_MAX / y : y < INT64_MIN / x)
+            : (y > 0 ? x < INT64_MIN / y : (x != 0 && y < INT64_MAX / x)))
+    return @fail_fast(s);
+  return x * y;
+}
+
+static @maybe_unused int64_t @fdiv(@state *s, int64_t x, int64_t y)
+{
+  if (y == 0 || (x == INT64_MIN && y == -1)) return @fail_fast(s);
+  return x / y;
+}
+
+static @maybe_unused int64_t @fmod(@state *s, int64_t x, int64_t y)
+{
+  if (y == 0 || (x == INT64_MIN && y == -1)) return @fail_fast(s);
+  return x % y;
 }
 )C";
 
@@ -1036,6 +1232,10 @@ int @tick(@state *s)
     @put(s, "the simulation stopped on an error");
     @clear_inputs(s);
     return @stopped;
+  }
+  if (s->p.instant > 0 && @fast(s)) {
+    @clear_inputs(s);
+    return 0;
   }
   s->p.code = 0;
   s->p.message_length = 0;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "codegen/c_engine.h"
@@ -71,6 +73,16 @@ String int64_literal(int64_t v) {
   return "INT64_C(" + std::to_string(v) + ")";
 }
 
+// A static table (type says const): one value per line.
+void table(std::ostream &t, const String &type, const String &name,
+           const std::vector<String> &values, const String &empty = "0") {
+  t << "static " << type << " " << name << "[] = {\n";
+  if (values.empty()) t << "  " << empty << "\n";
+  for (size_t k = 0; k < values.size(); ++k)
+    t << "  " << values[k] << (k + 1 < values.size() ? ",\n" : "\n");
+  t << "};\n\n";
+}
+
 class Generator {
  public:
   Generator(const Compiled_chart &chart, const String &base, const String &prefix)
@@ -105,12 +117,23 @@ class Generator {
   bool node_bool(int i, const Expr &e, int n) const;
   String expression_function(int i, const Expr &e, const String &name, const String &what);
   String fresh_function(int i, const Expr &e, const String &name);
+  String shared_function(int i, const Expr &e, const String &what, bool fresh);
+  int text_index(const String &text);
   size_t can_size() const;
   void tables();
   void conditions();
   void statements();
+  void start_functions();
   void instance_functions();
   void interface_functions();
+  String output_writes(const std::function<String(int)> &present) const;
+  void schedule();
+  bool decided(int g, int pos) const;
+  String fast_expr(const Expr &e, int k, bool condition);
+  String fast_statements(const std::vector<zsem::Statement> &list, int k, const String &indent);
+  String fast_star(int k, int star, std::vector<int> &targets);
+  void fast_functions();
+  String fast_fields() const;
   String header();
   String trace();
   size_t message_size() const;
@@ -123,12 +146,25 @@ class Generator {
   std::vector<int> id_of_;   // compiled instance -> generated instance
   std::vector<int> owner_;   // per signal: the generated instance declaring it
   int comps_ = 0, stars_ = 0, trans_ = 0, lists_ = 0;
-  std::vector<int> star_emits_, trans_emits_, start_emits_;  // spans (item offsets)
   std::vector<std::vector<int>> star_set_, trans_set_, start_set_;
   // What the actions of each star and transition emit, runs left out.
   std::vector<std::vector<int>> star_act_, trans_act_;
   std::vector<int> items_;
   std::ostringstream tables_, code_;
+  std::map<String, String> functions_;  // generated function text -> its name
+  std::ostringstream protos_;           // their prototypes
+  std::vector<String> cond_fn_, fresh_fn_;  // per transition: its functions, or 0
+  std::vector<String> stmt_rows_;            // per statement: its row
+  std::vector<String> texts_;                // texts of messages, each once
+  std::map<String, int> text_ids_;
+  // The static schedule (charts without runs): the components in order,
+  // each one's position, per signal the last position that emits it, per
+  // variable whether several components use it.
+  bool fast_ = false;
+  std::vector<int> order_, pos_, last_pos_;
+  std::vector<bool> tracked_;
+  std::map<String, String> fast_functions_;
+  std::ostringstream fast_code_;
   // Names of the top chart's inputs and outputs as fields.
   std::vector<String> in_field_, out_field_;
 };
@@ -355,7 +391,7 @@ void Generator::tables() {
   const String &p = p_;
   auto list = [&](const String &type, const String &name, const std::vector<String> &values) {
     t << "static " << p << "maybe_unused const " << type << " " << p << name << "[] = {\n";
-    if (values.empty()) t << "  0\n";
+    if (values.empty()) t << (type.find("char") != String::npos ? "  \"\"\n" : "  0\n");
     for (size_t k = 0; k < values.size(); ++k)
       t << "  " << values[k] << (k + 1 < values.size() ? ",\n" : "\n");
     t << "};\n\n";
@@ -390,30 +426,28 @@ void Generator::tables() {
   list("char *const", "var_conflict", conflicts);
 
   // Statement lists: per instance, each star's actions then each
-  // transition's.
-  std::vector<String> lists, stmt_signal, stmt_text;
+  // transition's; the statements themselves are rows of stmts.
+  std::vector<String> lists;
   int stmt = 0;
   for (size_t i = 0; i < inst_.size(); ++i) {
     const zsem::Module &m = module_of(static_cast<int>(i));
     auto add = [&](const std::vector<zsem::Statement> &stmts) {
       lists.push_back(span_text(stmt, stmts.size()));
-      for (const auto &s : stmts) {
-        stmt_signal.push_back(
-            std::to_string(s.kind == zsem::Statement::emit ? signal(static_cast<int>(i), s.slot) : -1));
-        stmt_text.push_back(literal(quoted(s.text)));
-        ++stmt;
-      }
+      stmt += static_cast<int>(stmts.size());
     };
     for (const auto &s : m.stars) add(s.actions);
     for (const auto &tr : m.transitions) add(tr.actions);
   }
   list(p + "span", "lists", lists);
-  list("int32_t", "stmt_signal", stmt_signal);
-  list("char *const", "stmt_texts", stmt_text);
+  t << "/* Every statement: 0 emits a pure signal, 1 a valued one (target), 2\n"
+       "   assigns a variable (target), 3 is a type error (why); value computes its\n"
+       "   value; text is the statement as written. */\n";
+  table(t, p + "maybe_unused const " + p + "stmt_info", p + "stmts", stmt_rows_, "{0, 0, 0, \"\", 0}");
 
-  // Stars, transitions, components, instances; their item spans.
-  std::vector<String> stars, star_names, star_labels, trans, trans_names, cond_texts, comps,
-      comp_names, comp_labels, start_names, insts;
+  // Stars, transitions, components, instances; their item spans. Names in
+  // messages are put together from the texts table (labels, where a run is,
+  // condition and statement texts), each text written once.
+  std::vector<String> stars, trans, comps, comp_names, comp_labels, start_names, insts;
   for (size_t ii = 0; ii < inst_.size(); ++ii) {
     const int i = static_cast<int>(ii);
     const zsem::Module &m = module_of(i);
@@ -427,30 +461,27 @@ void Generator::tables() {
     auto emit_span = [&](const std::vector<int> &set) { return span_text(span(set), set.size()); };
     for (size_t s = 0; s < m.stars.size(); ++s) {
       const zsem::Star &st = m.stars[s];
-      stars.push_back("{" + String(st.final ? "true" : "false") + ", " +
-                      std::to_string(in.child[s]) + ", " + std::to_string(in.first_list + s) +
-                      ", " + group(st.strong) + ", " + group(st.suspension) + ", " +
-                      group(st.weak) + ", " + group(st.normal_termination) + ", " +
-                      group(st.outgoing) + ", " + emit_span(star_act_[in.first_star + s]) + "}");
-      star_names.push_back(literal("star " + st.name + where));
-      star_labels.push_back(literal(st.name));
+      stars.push_back("{" + String(st.final ? "1" : "0") + ", " + std::to_string(i) + ", " +
+                      std::to_string(text_index(st.name)) + ", " + std::to_string(in.child[s]) +
+                      ", " + std::to_string(in.first_list + s) + ", " + group(st.strong) + ", " +
+                      group(st.suspension) + ", " + group(st.weak) + ", " +
+                      group(st.normal_termination) + ", " + group(st.outgoing) + ", " +
+                      emit_span(star_act_[in.first_star + s]) + "}");
     }
     for (size_t x = 0; x < m.transitions.size(); ++x) {
       const zsem::Transition &tr = m.transitions[x];
+      const int gt = in.first_trans + static_cast<int>(x);
       const bool root_bool = tr.condition.tree.root < 0 ||
                              node_bool(i, tr.condition.tree, tr.condition.tree.root);
-      trans.push_back("{" + int64_literal(tr.rank) + ", " + std::to_string(tr.kind) + ", " +
+      trans.push_back("{" + std::to_string(tr.rank) + ", " + std::to_string(tr.kind) + ", " +
+                      std::to_string(tr.id) + ", " +
                       std::to_string(tr.source < 0 ? -1 : in.first_star + tr.source) + ", " +
                       std::to_string(tr.source < 0 ? -1 : in.child[tr.source]) + ", " +
                       std::to_string(tr.target < 0 ? -1 : in.first_star + tr.target) + ", " +
                       std::to_string(in.first_list + m.stars.size() + x) + ", " +
-                      (root_bool ? "true" : "false") + ", " +
-                      emit_span(trans_act_[in.first_trans + x]) + "}");
-      const String from = tr.source < 0 ? String("initial") : m.stars[tr.source].name;
-      const String to = tr.target < 0 ? String("final") : m.stars[tr.target].name;
-      trans_names.push_back(literal("transition " + std::to_string(tr.id) + " (" + from +
-                                    " -> " + to + ")" + where));
-      cond_texts.push_back(literal(quoted(tr.condition.text)));
+                      (root_bool ? "1" : "0") + ", " + std::to_string(i) + ", " +
+                      std::to_string(text_index(quoted(tr.condition.text))) + ", " + cond_fn_[gt] +
+                      ", " + fresh_fn_[gt] + ", " + emit_span(trans_act_[gt]) + "}");
     }
     for (size_t k = 0; k < m.components.size(); ++k) {
       comps.push_back("{" + std::to_string(i) + ", " + group(m.components[k].initial) + "}");
@@ -472,25 +503,25 @@ void Generator::tables() {
         pres.push_back(signal(i, static_cast<int>(slot)));
         pres.push_back(signal(i, m.signals[slot].pre_of));
       }
-    insts.push_back("{" + std::to_string(in.end) + ", " + std::to_string(in.first_comp) + ", " +
+    insts.push_back("{" + std::to_string(text_index(where)) + ", " + std::to_string(in.end) +
+                    ", " + std::to_string(in.first_comp) + ", " +
                     std::to_string(m.components.size()) + ", " + emit_span(vars) + ", " +
                     emit_span(locals) + ", " + emit_span(own) + ", " + emit_span(pres) +
                     "}");
   }
   list(p + "star_info", "stars", stars);
-  list("char *const", "star_names", star_names);
-  list("char *const", "star_labels", star_labels);
   list(p + "trans_info", "trans", trans);
-  list("char *const", "trans_names", trans_names);
-  list("char *const", "cond_texts", cond_texts);
   list(p + "comp_info", "comps", comps);
   list("char *const", "comp_names", comp_names);
   list("char *const", "comp_labels", comp_labels);
   list("char *const", "start_names", start_names);
   // A spare last entry: the engine's paths for runs stay within bounds even
   // in a chart without runs, as the compiler's bounds analysis checks.
-  insts.push_back("{0, 0, 0, {0, 0}, {0, 0}, {0, 0}, {0, 0}}");
+  insts.push_back("{0, 0, 0, 0, {0, 0}, {0, 0}, {0, 0}, {0, 0}}");
   list(p + "inst_info", "insts", insts);
+  std::vector<String> texts;
+  for (const String &x : texts_) texts.push_back(literal(x));
+  list("char *const", "texts", texts);
   std::vector<String> items;
   for (int x : items_) items.push_back(std::to_string(x));
   // The item table is written last: the spans above fill it.
@@ -500,49 +531,64 @@ void Generator::tables() {
   t << "\n};\n\n";
 }
 
+// The function evaluating e for instance i, shared by every tree that
+// evaluates the same way; what names the first user in a comment.
+String Generator::shared_function(int i, const Expr &e, const String &what, bool fresh) {
+  const String body = fresh ? fresh_function(i, e, "@@") : expression_function(i, e, "@@", "");
+  auto found = functions_.find(body);
+  if (found != functions_.end()) return found->second;
+  const String name = p_ + (fresh ? "f" : "e") + std::to_string(functions_.size());
+  String text = body;
+  const size_t at = text.find(p_ + "@@(");
+  text.replace(at, p_.size() + 2, name);
+  if (!fresh) text.replace(0, text.find('\n'), "/* " + comment(what) + " */");
+  code_ << text;
+  protos_ << "static " << (fresh ? String("int ") : p_ + "val ") << name << "(" << p_
+          << (fresh ? "state *s);\n" : "state *s, int k, bool track);\n");
+  functions_.emplace(body, name);
+  return name;
+}
+
 void Generator::conditions() {
-  std::ostringstream dispatch;
-  dispatch << "/* The condition of transition t, tested by component k. */\n"
-           << "static " << p_ << "val " << p_ << "cond(" << p_
-           << "state *s, int t, int k, bool track)\n{\n  switch (t) {\n";
   for (size_t ii = 0; ii < inst_.size(); ++ii) {
     const int i = static_cast<int>(ii);
     const zsem::Module &m = module_of(i);
+    std::vector<bool> initial(m.transitions.size(), false);
+    for (const zsem::Component &comp : m.components)
+      for (int x : comp.initial) initial[x] = true;
     for (size_t x = 0; x < m.transitions.size(); ++x) {
       const zsem::Transition &tr = m.transitions[x];
-      if (tr.condition.tree.root < 0) continue;
-      const int gt = inst_[i].first_trans + static_cast<int>(x);
-      const String name = "c" + std::to_string(gt);
-      code_ << expression_function(i, tr.condition.tree, name,
-                                   "transition " + std::to_string(tr.id) + compiled(i).where +
-                                       ": " + tr.condition.text);
-      dispatch << "  case " << gt << ": return " << p_ << name << "(s, k, track);\n";
+      if (tr.condition.tree.root < 0) {
+        cond_fn_.push_back("0");
+        fresh_fn_.push_back("0");
+        continue;
+      }
+      cond_fn_.push_back(shared_function(i, tr.condition.tree,
+                                         "transition " + std::to_string(tr.id) +
+                                             compiled(i).where + ": " + tr.condition.text,
+                                         false));
+      // The initial transitions of runs, as a start later in the instant
+      // reads them (the chart's own start is never to come).
+      fresh_fn_.push_back(i > 0 && initial[x] ? shared_function(i, tr.condition.tree, "", true)
+                                              : String("0"));
     }
   }
-  dispatch << "  default: break;\n  }\n  (void)s;\n  (void)k;\n  (void)track;\n  return " << p_
-           << "known(1);\n}\n\n";
-  code_ << dispatch.str();
-  // The initial transitions of runs, as a start later in the instant reads
-  // them (the chart's own start is never to come).
-  std::ostringstream fresh;
-  fresh << "/* The condition of initial transition t of a run, as its start later in\n"
+  code_ << "/* The condition of transition t, tested by component k. */\n"
+        << "static " << p_ << "val " << p_ << "cond(" << p_
+        << "state *s, int t, int k, bool track)\n{\n"
+        << "  return " << p_ << "trans[t].cond ? " << p_ << "trans[t].cond(s, k, track) : " << p_
+        << "known(1);\n}\n\n"
+        << "/* The condition of initial transition t of a run, as its start later in\n"
         << "   this instant would read it: 0 false, 1 true, 2 unknown. */\n"
-        << "static int " << p_ << "fresh(" << p_ << "state *s, int t)\n{\n  switch (t) {\n";
-  for (size_t ii = 1; ii < inst_.size(); ++ii) {
-    const int i = static_cast<int>(ii);
-    const zsem::Module &m = module_of(i);
-    for (const zsem::Component &comp : m.components)
-      for (int x : comp.initial) {
-        const zsem::Transition &tr = m.transitions[x];
-        if (tr.condition.tree.root < 0) continue;
-        const int gt = inst_[i].first_trans + x;
-        const String name = "f" + std::to_string(gt);
-        code_ << fresh_function(i, tr.condition.tree, name);
-        fresh << "  case " << gt << ": return " << p_ << name << "(s);\n";
-      }
-  }
-  fresh << "  default: break;\n  }\n  (void)s;\n  return 1;\n}\n\n";
-  code_ << fresh.str();
+        << "static " << p_ << "maybe_unused int " << p_ << "fresh(" << p_ << "state *s, int t)\n{\n"
+        << "  return " << p_ << "trans[t].fresh ? " << p_ << "trans[t].fresh(s) : 1;\n}\n\n";
+}
+
+int Generator::text_index(const String &text) {
+  auto found = text_ids_.find(text);
+  if (found != text_ids_.end()) return found->second;
+  texts_.push_back(text);
+  return text_ids_[text] = static_cast<int>(texts_.size()) - 1;
 }
 
 // A function evaluating e as a start of instance i later in this instant
@@ -623,63 +669,85 @@ size_t Generator::can_size() const {
 }
 
 void Generator::statements() {
-  std::ostringstream dispatch;
-  dispatch << "/* Performs statement pc of list for component k: 0 waits, 1 done, 2 error. */\n"
-           << "static int " << p_ << "exec(" << p_
-           << "state *s, int list, int pc, int k)\n{\n  " << p_ << "val v = {0, 0};\n  (void)s;\n  (void)pc;\n  (void)k;\n  (void)v;\n"
-           << "  switch (list) {\n";
-  int list = 0;
+  // One row per statement, in the order of the statement lists.
   for (size_t ii = 0; ii < inst_.size(); ++ii) {
     const int i = static_cast<int>(ii);
     const zsem::Module &m = module_of(i);
     auto add = [&](const std::vector<zsem::Statement> &stmts, const String &owner) {
-      const int me = list++;
-      if (stmts.empty()) return;
-      dispatch << "  case " << me << ": /* " << comment(owner) << " */\n    switch (pc) {\n";
-      for (size_t k = 0; k < stmts.size(); ++k) {
-        const zsem::Statement &st = stmts[k];
-        dispatch << "    case " << k << ": /* " << comment(st.text) << " */\n";
-        const bool has_value = st.value.root >= 0;
-        bool value_bool = false;
-        if (has_value) {
-          const String name = "v" + std::to_string(me) + "_" + std::to_string(k);
-          code_ << expression_function(i, st.value, name, owner + ": " + st.text);
-          value_bool = node_bool(i, st.value, st.value.root);
-          dispatch << "      v = " << p_ << name << "(s, k, true);\n"
-                   << "      if (v.st != 1) return v.st == 2 ? 2 : 0;\n";
-        }
+      for (const zsem::Statement &st : stmts) {
+        String value = "0", why = "\"\"";
+        const bool value_bool = st.value.root >= 0 && node_bool(i, st.value, st.value.root);
+        if (st.value.root >= 0) value = shared_function(i, st.value, owner + ": " + st.text, false);
+        int kind = 0, target = -1;
         if (st.kind == zsem::Statement::assign) {
-          const int x = variable(i, st.slot);
-          if (value_bool != c_.variables[x].is_bool) {
-            dispatch << "      s->p.why_code = " << p_ << "type_error;\n      s->p.why = "
-                     << literal("type error: assignment to " + quoted(m.variables[st.slot].name))
-                     << ";\n      return 2;\n";
-          } else {
-            dispatch << "      return " << p_ << "assign(s, " << x << ", v.v, k);\n";
+          target = variable(i, st.slot);
+          kind = 2;
+          if (value_bool != c_.variables[target].is_bool) {
+            kind = 3;
+            why = literal("type error: assignment to " + quoted(m.variables[st.slot].name));
           }
         } else {
-          const int g = signal(i, st.slot);
-          const auto &sig = c_.signals[g];
+          target = signal(i, st.slot);
+          const auto &sig = c_.signals[target];
+          kind = sig.valued ? 1 : 0;
           if (sig.valued && value_bool != sig.is_bool) {
-            dispatch << "      s->p.why_code = " << p_ << "type_error;\n      s->p.why = "
-                     << literal("type error: value of " + quoted(sig.name)) << ";\n      return 2;\n";
-          } else if (sig.valued) {
-            dispatch << "      return " << p_ << "emit(s, " << incarnation(i, st.slot)
-                     << ", v.v, true);\n";
-          } else {
-            dispatch << "      return " << p_ << "emit(s, " << incarnation(i, st.slot)
-                     << ", 0, false);\n";
+            kind = 3;
+            why = literal("type error: value of " + quoted(sig.name));
           }
         }
+        stmt_rows_.push_back("{" + std::to_string(kind) + ", " + std::to_string(target) + ", " +
+                             value + ", " + why + ", " + std::to_string(text_index(quoted(st.text))) +
+                             "}");
       }
-      dispatch << "    default: break;\n    }\n    break;\n";
     };
     for (const auto &s : m.stars) add(s.actions, "star " + s.name + compiled(i).where);
     for (const auto &tr : m.transitions)
       add(tr.actions, "transition " + std::to_string(tr.id) + compiled(i).where);
   }
-  dispatch << "  default: break;\n  }\n  return 1;\n}\n\n";
-  code_ << dispatch.str();
+  std::ostringstream f;
+  f << "/* Performs statement pc of list for component k: 0 waits, 1 done, 2 error. */\n"
+    << "static int " << p_ << "exec(" << p_ << "state *s, int list, int pc, int k)\n{\n"
+    << "  const " << p_ << "stmt_info *st = &" << p_ << "stmts[" << p_
+    << "lists[list].first + pc];\n  " << p_ << "val v = {0, 0};\n"
+    << "  if (st->value) {\n    v = st->value(s, k, true);\n"
+    << "    if (v.st != 1) return v.st == 2 ? 2 : 0;\n  }\n"
+    << "  switch (st->kind) {\n"
+    << "  case 0: return " << p_ << "emit(s, " << p_ << "cur(s, st->target), 0, false);\n"
+    << "  case 1: return " << p_ << "emit(s, " << p_ << "cur(s, st->target), v.v, true);\n"
+    << "  case 2: return " << p_ << "assign(s, st->target, v.v, k);\n"
+    << "  default:\n    s->p.why_code = " << p_ << "type_error;\n    s->p.why = st->why;\n"
+    << "    return 2;\n  }\n}\n\n";
+  code_ << f.str();
+}
+
+// What starting each run later in this instant can emit: one function per
+// run instance, calling those of the runs its initial transitions enter,
+// so that nothing recurses however deep runs nest.
+void Generator::start_functions() {
+  const String &p = p_;
+  std::ostringstream f;
+  for (int i = static_cast<int>(inst_.size()) - 1; i >= 1; --i) {
+    const String &where = compiled(i).where;
+    f << "/* What starting " << comment(where.compare(0, 4, " in ") == 0 ? where.substr(4) : where)
+      << " later in this instant can emit, added to the level from out: its locals\n"
+         "   are fresh, absent when nothing of the start can emit them. */\n"
+      << "static void " << p << "start_can_i" << i << "(" << p
+      << "state *s, int out)\n{\n  int base = s->p.can_top;\n  bool grew = true;\n  " << p
+      << "fresh_locals(s, " << i << ");\n  while (grew) {\n    s->p.can_top = base;\n    " << p
+      << "initial_pass(s, " << i << ", base);\n";
+    for (int c : inst_[i].child)
+      if (c >= 0)
+        f << "    if (s->p.reach[" << c << "]) {\n      s->p.reach[" << c << "] = false;\n      "
+          << p << "start_can_i" << c << "(s, base);\n    }\n";
+    f << "    grew = " << p << "absent_update(s, " << i << ", base);\n  }\n  " << p
+      << "can_merge(s, base, out);\n}\n\n";
+  }
+  f << "/* What starting run instance x later in this instant can emit. */\nstatic void " << p
+    << "start_can(" << p << "state *s, int x, int out)\n{\n  switch (x) {\n";
+  for (size_t i = 1; i < inst_.size(); ++i)
+    f << "  case " << i << ":\n    " << p << "start_can_i" << i << "(s, out);\n    break;\n";
+  f << "  default:\n    (void)s;\n    (void)out;\n    break;\n  }\n}\n\n";
+  code_ << f.str();
 }
 
 void Generator::instance_functions() {
@@ -795,7 +863,7 @@ void Generator::instance_functions() {
       const int gc = in.first_comp + static_cast<int>(k);
       body << "  " << p << "write(t, \"" << (k ? " " : "") << "[" << k << ":\");\n"
            << "  if (s->p.comp[" << gc << "].star >= 0) {\n    " << p << "write(t, \" \");\n    "
-           << p << "write(t, " << p << "star_labels[s->p.comp[" << gc << "].star]);\n";
+           << p << "write(t, " << p << "texts[" << p << "stars[s->p.comp[" << gc << "].star].label]);\n";
       const std::vector<int> rs = run_stars(k);
       if (!rs.empty())
         body << child_switch(gc, rs, "    ", [&](int c) {
@@ -808,6 +876,517 @@ void Generator::instance_functions() {
     body << "}\n\n";
   }
   code_ << body.str();
+}
+
+// ---- the static schedule (charts without runs) ----------------------------
+
+namespace {
+// Signals and variables read by the reachable nodes of e.
+void reads_of(const Expr &e, std::vector<int> &sigs, std::vector<int> &vars) {
+  if (e.root < 0) return;
+  std::vector<int> stack{e.root};
+  while (!stack.empty()) {
+    const zsem::Node &n = e.nodes[stack.back()];
+    stack.pop_back();
+    if (n.op == Op::Sig || n.op == Op::SigVal) sigs.push_back(n.slot);
+    if (n.op == Op::Var) vars.push_back(n.slot);
+    if (n.a >= 0) stack.push_back(n.a);
+    if (n.b >= 0) stack.push_back(n.b);
+  }
+}
+}  // namespace
+
+// Orders the components of a chart without runs so that each reads, as far
+// as the chart allows, only signals that earlier components emit: a
+// topological order of "emits what the other reads", a cycle broken at its
+// first component.
+void Generator::schedule() {
+  if (inst_.size() != 1) return;
+  const zsem::Module &m = module_of(0);
+  const size_t nc = m.components.size();
+  if (nc == 0) return;
+  std::vector<std::set<int>> emitters(c_.signals.size()), users(c_.variables.size());
+  std::vector<std::set<int>> reads(nc);
+  for (size_t k = 0; k < nc; ++k) {
+    const int K = static_cast<int>(k);
+    auto expr = [&](const Expr &e) {
+      std::vector<int> sigs, vars;
+      reads_of(e, sigs, vars);
+      for (int slot : sigs) reads[k].insert(signal(0, slot));
+      for (int slot : vars) users[variable(0, slot)].insert(K);
+    };
+    auto stmts = [&](const std::vector<zsem::Statement> &list) {
+      for (const zsem::Statement &st : list) {
+        expr(st.value);
+        if (st.kind == zsem::Statement::emit)
+          emitters[signal(0, st.slot)].insert(K);
+        else
+          users[variable(0, st.slot)].insert(K);
+      }
+    };
+    auto transition = [&](int t) {
+      const zsem::Transition &tr = m.transitions[t];
+      expr(tr.condition.tree);
+      stmts(tr.actions);
+      if (tr.target >= 0) stmts(m.stars[tr.target].actions);
+    };
+    for (int s : m.components[k].stars) {
+      stmts(m.stars[s].actions);
+      for (int t : m.stars[s].outgoing) transition(t);
+    }
+    for (int t : m.components[k].initial) transition(t);
+  }
+  std::vector<std::set<int>> after(nc);  // k -> components reading what k emits
+  std::vector<int> before(nc, 0);
+  for (size_t k = 0; k < nc; ++k)
+    for (int g : reads[k])
+      for (int j : emitters[g])
+        if (j != static_cast<int>(k) && after[j].insert(static_cast<int>(k)).second) ++before[k];
+  std::vector<bool> placed(nc, false);
+  pos_.assign(nc, 0);
+  for (size_t p = 0; p < nc; ++p) {
+    int pick = -1;
+    for (size_t k = 0; k < nc && pick < 0; ++k)
+      if (!placed[k] && before[k] == 0) pick = static_cast<int>(k);
+    for (size_t k = 0; k < nc && pick < 0; ++k)
+      if (!placed[k]) pick = static_cast<int>(k);
+    placed[pick] = true;
+    order_.push_back(pick);
+    pos_[pick] = static_cast<int>(p);
+    for (int k : after[pick]) --before[k];
+  }
+  last_pos_.assign(c_.signals.size(), -1);
+  for (size_t g = 0; g < c_.signals.size(); ++g)
+    for (int j : emitters[g]) last_pos_[g] = std::max(last_pos_[g], pos_[j]);
+  for (const auto &u : users) tracked_.push_back(u.size() > 1);
+  fast_ = true;
+}
+
+// Whether signal g is decided when the component at position pos reads it:
+// an input or a pre, or a signal every emitter of which reacted before.
+bool Generator::decided(int g, int pos) const {
+  const auto &sig = c_.signals[g];
+  return sig.environment || sig.kind == zsem::Signal_kind::pre || last_pos_[g] < pos;
+}
+
+// An expression without the brackets around the whole of it, for an if: a
+// compiler warns of "if ((a == b))".
+String bare(const String &x) {
+  if (x.size() < 2 || x.front() != '(' || x.back() != ')') return x;
+  int depth = 0;
+  for (size_t i = 0; i + 1 < x.size(); ++i) {
+    depth += x[i] == '(' ? 1 : x[i] == ')' ? -1 : 0;
+    if (depth == 0) return x;  // the first bracket closes before the end
+  }
+  return x.substr(1, x.size() - 2);
+}
+
+// Tree e as a C expression for the static schedule, read by component k:
+// booleans are 0 or 1 (as in the reaction engine), arithmetic is checked,
+// and whatever the schedule cannot decide (a signal not yet decided, a type
+// error) gives up the attempt. A large tree becomes a function.
+String Generator::fast_expr(const Expr &e, int k, bool condition) {
+  const int pos = pos_[k];
+  std::vector<int> nodes;  // reachable, operands first
+  {
+    std::vector<std::pair<int, bool>> stack{{e.root, false}};
+    std::vector<bool> seen(e.nodes.size(), false);
+    while (!stack.empty()) {
+      auto [n, expanded] = stack.back();
+      stack.pop_back();
+      if (expanded) {
+        nodes.push_back(n);
+        continue;
+      }
+      if (seen[n]) continue;
+      seen[n] = true;
+      stack.push_back({n, true});
+      if (e.nodes[n].b >= 0) stack.push_back({e.nodes[n].b, false});
+      if (e.nodes[n].a >= 0) stack.push_back({e.nodes[n].a, false});
+    }
+  }
+  const String stop = p_ + "fail_fast(s)";
+  // An operator between two equal operands, through a function so that the
+  // compiler does not warn of a comparison of a thing with itself.
+  auto same = [&](const String &a, const char *op, const String &b) {
+    static const char *const ops[] = {" & ", " | ", " != ", " == ", " < ", " <= ", " > ", " >= "};
+    int code = 0;
+    while (String(ops[code]) != op) ++code;
+    return p_ + "op(" + a + ", " + std::to_string(code) + ", " + b + ")";
+  };
+  if (condition && !node_bool(0, e, e.root)) return stop;
+  const bool big = nodes.size() > 24;
+  std::vector<String> text(e.nodes.size());
+  std::ostringstream body;
+  for (int n : nodes) {
+    const zsem::Node &node = e.nodes[n];
+    const String a = node.a >= 0 ? text[node.a] : String(), b = node.b >= 0 ? text[node.b] : String();
+    const bool ab = node.a >= 0 && node_bool(0, e, node.a), bb = node.b >= 0 && node_bool(0, e, node.b);
+    String x;
+    switch (node.op) {
+      case Op::Const:
+        // Boolean constants are read from constants, not written as
+        // literals, so that the compiler does not warn of a test it folds.
+        x = node.kbool ? p_ + (node.k ? "true_" : "false_") : int64_literal(node.k);
+        break;
+      case Op::Sig: {
+        const int g = signal(0, node.slot);
+        x = decided(g, pos) ? "now[" + std::to_string(g) + "]"
+                            : p_ + "fpres(s, " + std::to_string(g) + ")";
+        break;
+      }
+      case Op::SigVal: {
+        const int g = signal(0, node.slot);
+        if (!decided(g, pos)) return stop;
+        x = p_ + "fval(s, " + std::to_string(g) + ")";
+        break;
+      }
+      case Op::Var: {
+        const int v = variable(0, node.slot);
+        x = tracked_[v] ? p_ + "fvar(s, " + std::to_string(v) + ", " + std::to_string(k) + ")"
+                        : "s->p.fvar[" + std::to_string(v) + "]";
+        break;
+      }
+      case Op::Not:
+        if (!ab) return stop;
+        x = "(!" + a + ")";
+        break;
+      case Op::And:
+      case Op::Or:
+      case Op::Xor:
+      case Op::Xnor: {
+        if (!ab || !bb) return stop;
+        const char *op = node.op == Op::And ? " & " : node.op == Op::Or ? " | "
+                         : node.op == Op::Xor ? " != " : " == ";
+        x = a == b ? same(a, op, b) : "(" + a + op + b + ")";
+        break;
+      }
+      case Op::Eq:
+      case Op::Ne:
+        if (ab != bb) return stop;
+        x = a == b ? same(a, node.op == Op::Eq ? " == " : " != ", b)
+                   : "(" + a + (node.op == Op::Eq ? " == " : " != ") + b + ")";
+        break;
+      case Op::Lt:
+      case Op::Le:
+      case Op::Gt:
+      case Op::Ge: {
+        if (ab || bb) return stop;
+        const char *op = node.op == Op::Lt ? " < " : node.op == Op::Le ? " <= "
+                         : node.op == Op::Gt ? " > " : " >= ";
+        x = a == b ? same(a, op, b) : "(" + a + op + b + ")";
+        break;
+      }
+      case Op::Neg:
+        if (ab) return stop;
+        x = p_ + "fneg(s, " + a + ")";
+        break;
+      default: {
+        if (ab || bb) return stop;
+        const char *f = node.op == Op::Add ? "fadd" : node.op == Op::Sub ? "fsub"
+                        : node.op == Op::Mul ? "fmul" : node.op == Op::Div ? "fdiv" : "fmod";
+        x = p_ + f + "(s, " + a + ", " + b + ")";
+        break;
+      }
+    }
+    if (big) {
+      body << "  const int64_t n" << n << " = " << x << ";\n";
+      x = "n" + std::to_string(n);
+    }
+    text[n] = x;
+  }
+  if (!big) {
+    const Op root = e.nodes[e.root].op;
+    if (condition && (root == Op::Var || root == Op::SigVal)) return "(" + text[e.root] + " != 0)";
+    return text[e.root];
+  }
+  // Every node is computed (no short cut), as the reaction engine does.
+  const String key = body.str() + "  return " + text[e.root] + ";\n";
+  auto found = fast_functions_.find(key);
+  if (found == fast_functions_.end()) {
+    const String name = p_ + "fx" + std::to_string(fast_functions_.size());
+    fast_code_ << "static int64_t " << name << "(" << p_ << "state *s)\n{\n  const bool *const now = s->p.now;\n  (void)now;\n" << key
+               << "}\n\n";
+    found = fast_functions_.emplace(key, name).first;
+  }
+  return (condition ? "(" : "") + found->second + "(s)" + (condition ? " != 0)" : "");
+}
+
+// The statements of a list, performed by component k in the schedule.
+String Generator::fast_statements(const std::vector<zsem::Statement> &list, int k,
+                                  const String &indent) {
+  std::ostringstream o;
+  for (const zsem::Statement &st : list) {
+    const bool value_bool = st.value.root >= 0 && node_bool(0, st.value, st.value.root);
+    const String v = st.value.root >= 0 ? fast_expr(st.value, k, false) : String();
+    o << indent << "/* " << comment(st.text) << " */\n" << indent;
+    if (st.kind == zsem::Statement::assign) {
+      const int x = variable(0, st.slot);
+      if (value_bool != c_.variables[x].is_bool)
+        o << "(void)" << p_ << "fail_fast(s);\n";
+      else if (tracked_[x])
+        o << p_ << "fassign(s, " << x << ", " << k << ", " << v << ");\n";
+      else
+        o << "s->p.fvar[" << x << "] = " << v << ";\n";
+    } else {
+      const int g = signal(0, st.slot);
+      const auto &sig = c_.signals[g];
+      if (!sig.valued)
+        o << "now[" << g << "] = 1;\n";
+      else if (value_bool != sig.is_bool)
+        o << "(void)" << p_ << "fail_fast(s);\n";
+      else
+        o << p_ << "femit(s, " << g << ", " << v << ");\n";
+    }
+  }
+  return o.str();
+}
+
+// One star's reaction in the schedule: its strong, suspension and weak
+// groups tested as the reaction engine tests them (a level shadowed by an
+// enabled transition of another kind with a better rank, two enabled at the
+// winning level giving up), its body between them, then the transition
+// taken.
+String Generator::fast_star(int k, int star, std::vector<int> &targets) {
+  const zsem::Module &m = module_of(0);
+  const zsem::Star &st = m.stars[star];
+  std::ostringstream o;
+  // A value test among conditions that also read signals decided during the
+  // instant: the engine may evaluate it early, while it waits, so only the
+  // engine's order is sure to meet the same errors and variable uses.
+  bool value_test = false, waits = false;
+  std::vector<int> vars;
+  for (int t : st.outgoing) {
+    const zsem::Transition &tr = m.transitions[t];
+    if (tr.kind == zsem::normal_termination) continue;
+    if (tr.condition.language == zsem::Condition::value) value_test = true;
+    std::vector<int> sigs, vs;
+    reads_of(tr.condition.tree, sigs, vs);
+    for (int slot : sigs) {
+      const auto &g = c_.signals[signal(0, slot)];
+      if (!g.environment && g.kind != zsem::Signal_kind::pre) waits = true;
+    }
+    for (int slot : vs)
+      if (tracked_[variable(0, slot)]) vars.push_back(variable(0, slot));
+  }
+  if (value_test && waits) {
+    o << "  (void)" << p_ << "fail_fast(s);\n";
+    return o.str();
+  }
+  std::sort(vars.begin(), vars.end());
+  vars.erase(std::unique(vars.begin(), vars.end()), vars.end());
+  for (int x : vars) o << "  " << p_ << "fuse(s, " << x << ", " << k << ", false);\n";
+  auto cond = [&](int t) {
+    const zsem::Transition &tr = m.transitions[t];
+    return tr.condition.tree.root < 0 ? p_ + "true_" : fast_expr(tr.condition.tree, k, true);
+  };
+  // Taking transition t: its actions, then (unless it suspends) the target
+  // entered and its actions performed; the star's reaction ends there.
+  auto take = [&](int t, const String &indent) {
+    const zsem::Transition &tr = m.transitions[t];
+    std::ostringstream q;
+    q << fast_statements(tr.actions, k, indent);
+    if (tr.kind != zsem::suspension) {
+      // The target is the star's own (from the table): stars that differ only
+      // by where their transitions lead share this code.
+      const size_t j = targets.size();
+      targets.push_back(tr.target);
+      q << indent << "s->p.next[" << k << "] = to[" << j << "];\n";
+      if (tr.target >= 0) q << fast_statements(m.stars[tr.target].actions, k, indent);
+    }
+    q << indent << "return;\n";
+    return q.str();
+  };
+  // A group, level by level; leaving the block means none was taken.
+  auto group = [&](const std::vector<int> &g, const char *name) {
+    if (g.empty()) return String();
+    std::ostringstream q;
+    q << "    do { /* " << name << " */\n";
+    for (size_t i = 0; i < g.size();) {
+      size_t j = i;
+      while (j < g.size() && m.transitions[g[j]].rank == m.transitions[g[i]].rank) ++j;
+      const zsem::Transition &first = m.transitions[g[i]];
+      String sh;
+      for (int o2 : st.outgoing) {
+        const zsem::Transition &other = m.transitions[o2];
+        if (other.rank >= first.rank) break;
+        if (other.kind == first.kind || other.kind == zsem::normal_termination) continue;
+        sh += (sh.empty() ? "" : " | ") + cond(o2);
+      }
+      auto text = [&](int t) {
+        const String &c = m.transitions[t].condition.text;
+        return c.empty() ? String() : " /* " + comment(c) + " */";
+      };
+      if (j == i + 1) {
+        q << "      if (" << bare(cond(g[i])) << ") {" << text(g[i]) << "\n";
+        if (!sh.empty()) q << "        if (" << bare(sh) << ") break;\n";
+        q << take(g[i], "        ") << "      }\n";
+        i = j;
+        continue;
+      }
+      String sum;
+      q << "      {\n";
+      for (size_t x = i; x < j; ++x) {
+        q << "        const int e" << x << " = " << cond(g[x]) << ";" << text(g[x]) << "\n";
+        sum += (x > i ? " + e" : "e") + std::to_string(x);
+      }
+      q << "        if (" << sum << ") {\n";
+      if (!sh.empty()) q << "          if (" << bare(sh) << ") break;\n";
+      q << "          if (" << sum << " > 1) {\n            (void)" << p_
+        << "fail_fast(s);\n            return;\n          }\n";
+      for (size_t x = i; x < j; ++x) {
+        if (x + 1 < j) q << "          if (e" << x << ") {\n";
+        q << take(g[x], x + 1 < j ? "            " : "          ");
+        if (x + 1 < j) q << "          }\n";
+      }
+      q << "        }\n      }\n";
+      i = j;
+    }
+    q << "    } while (0);\n";
+    return q.str();
+  };
+  o << group(st.strong, "strong") << group(st.suspension, "suspension")
+    << fast_statements(st.actions, k, "    ") << group(st.weak, "weak");
+  // Written for a switch case; one level less inside a function.
+  std::istringstream lines(o.str());
+  String out, line;
+  while (std::getline(lines, line)) out += (line.compare(0, 4, "    ") == 0 ? line.substr(2) : line) + "\n";
+  return out;
+}
+
+// The scratch fields of the schedule's attempt.
+String Generator::fast_fields() const {
+  if (!fast_) return String();
+  const String ns = std::to_string(std::max<size_t>(c_.signals.size(), 1));
+  const String nv = std::to_string(std::max<size_t>(c_.variables.size(), 1));
+  return "  /* The instant under way by the static schedule: */\n"
+         "  bool abort;          /* it gave up */\n"
+         "  bool now[" + ns + "];       /* presences */\n"
+         "  int64_t now_value[" + ns + "];\n"
+         "  int32_t next[" + std::to_string(std::max(comps_, 1)) + "];   /* stars after it */\n"
+         "  int64_t fvar[" + nv + "];   /* variables */\n"
+         "  int32_t fuser[" + nv + "];  /* first component using one */\n"
+         "  bool fshared[" + nv + "];\n  bool fwritten[" + nv + "];\n";
+}
+
+// The schedule's code: per component, its stars in functions of a bounded
+// number of stars (each a switch on the current star), a table from star to
+// function, and the attempt itself, which commits the instant only when
+// nothing gave it up.
+void Generator::fast_functions() {
+  const String &p = p_;
+  const zsem::Module &m = module_of(0);
+  // Per star: its shape's function (-1 final, -2 none) and where its targets
+  // start in the targets table.
+  std::vector<String> shape_of(m.stars.size(), "-2"), first(m.stars.size(), "0"), to;
+  std::ostringstream comps;
+  int shapes = 0;
+  for (size_t k = 0; k < m.components.size(); ++k) {
+    const int K = static_cast<int>(k);
+    std::map<String, int> shape_ids;
+    std::vector<std::pair<String, std::vector<int>>> bodies;  // text, its stars
+    for (int s : m.components[k].stars) {
+      if (m.stars[s].final) {
+        shape_of[s] = "-1";
+        continue;
+      }
+      std::vector<int> targets;
+      const String body = fast_star(K, s, targets);
+      auto found = shape_ids.find(body);
+      if (found == shape_ids.end()) {
+        found = shape_ids.emplace(body, shapes + static_cast<int>(bodies.size())).first;
+        bodies.push_back({body, {}});
+      }
+      bodies[found->second - shapes].second.push_back(s);
+      shape_of[s] = std::to_string(found->second);
+      first[s] = std::to_string(to.size());
+      for (int x : targets) to.push_back(std::to_string(x));
+    }
+    std::ostringstream calls;
+    for (size_t x = 0; x < bodies.size(); ++x) {
+      const int id = shapes + static_cast<int>(x);
+      const std::vector<int> &stars = bodies[x].second;
+      fast_code_ << "/* Component " << k << " of the chart in star " << comment(m.stars[stars[0]].name);
+      if (stars.size() > 1)
+        fast_code_ << " and " << stars.size() - 1 << " more that react alike ("
+                   << comment(m.stars[stars[1]].name) << (stars.size() > 2 ? ", ..." : "") << ")";
+      fast_code_ << ";\n   to: the targets of its transitions. */\nstatic void " << p << "fast_s" << id
+                 << "(" << p << "state *s, const int32_t *to)\n{\n  bool *const now = s->p.now;\n"
+                 << "  (void)now;\n  (void)to;\n"
+                 << bodies[x].first << "}\n\n";
+      calls << "  case " << id << ":\n    " << p << "fast_s" << id << "(s, " << p << "fast_to + "
+            << p << "fast_first[star]);\n    break;\n";
+    }
+    shapes += static_cast<int>(bodies.size());
+    comps << "/* Component " << k << " of the chart, once, in the schedule. */\nstatic void " << p
+          << "fast_c" << k << "(" << p << "state *s)\n{\n  const int star = s->p.comp[" << k
+          << "].star;\n  if (star < 0) return;\n  switch (" << p
+          << "fast_shape[star]) {\n  case -1: /* final: terminated */\n    break;\n"
+          << calls.str() << "  default:\n    (void)" << p << "fail_fast(s);\n    break;\n  }\n}\n\n";
+  }
+  std::ostringstream f;
+  f << "/* The schedule reads and writes presences as now[g]:";
+  for (size_t g = 0; g < c_.signals.size(); ++g)
+    f << (g % 8 ? " " : "\n  ") << g << " " << comment(c_.signals[g].name) << (g + 1 < c_.signals.size() ? "," : "");
+  f << ". */\n\n";
+  f << "/* Per star, the schedule's function for it (-1: final), and where its\n"
+       "   transitions' targets start in fast_to. */\n";
+  table(f, p + "maybe_unused const int32_t", p + "fast_shape", shape_of);
+  table(f, p + "maybe_unused const int32_t", p + "fast_first", first);
+  table(f, p + "maybe_unused const int32_t", p + "fast_to", to);
+  code_ << f.str() << fast_code_.str() << comps.str();
+
+  // The attempt.
+  const size_t ns = c_.signals.size();
+  std::ostringstream a;
+  a << "/* The instant by the static schedule: each component reacts once, in an\n"
+       "   order where what it reads is decided before. Everything goes to scratch\n"
+       "   fields and is committed at the end; false, with the state untouched,\n"
+       "   when something could not be decided that way or an error is possible:\n"
+       "   then the reaction above performs the instant. */\n"
+    << "static bool " << p << "fast(" << p << "state *s)\n{\n  int g;\n"
+    << "  s->p.abort = false;\n  memset(s->p.now, 0, sizeof s->p.now);\n";
+  const zsem::Module &top = c_.top();
+  for (size_t x = 0; x < top.inputs.size(); ++x) {
+    const int g = c_.instances[0].signal_of[top.inputs[x]];
+    a << "  s->p.now[" << g << "] = s->in_" << in_field_[x] << ";\n";
+    if (top.signals[top.inputs[x]].valued)
+      a << "  s->p.now_value[" << g << "] = s->in_" << in_field_[x] << "_value;\n";
+  }
+  for (size_t g = 0; g < ns; ++g)
+    if (c_.signals[g].kind == zsem::Signal_kind::pre) {
+      const int of = c_.signals[g].pre_of;
+      a << "  s->p.now[" << g << "] = s->p.prev_present[" << of << "];\n  s->p.value[" << g
+        << "] = s->p.now_value[" << g << "] = s->p.prev_value[" << of << "];\n";
+    }
+  if (!c_.variables.empty()) {
+    a << "  memcpy(s->p.fvar, s->p.var, sizeof s->p.fvar);\n";
+    for (size_t x = 0; x < c_.variables.size(); ++x)
+      if (tracked_[x])
+        a << "  s->p.fuser[" << x << "] = -1;\n  s->p.fshared[" << x << "] = false;\n  s->p.fwritten["
+          << x << "] = false;\n";
+  }
+  a << "  for (g = 0; g < " << comps_ << "; ++g) s->p.next[g] = s->p.comp[g].star;\n";
+  for (int k : order_)
+    a << "  " << p << "fast_c" << k << "(s);\n  if (s->p.abort) return false;\n";
+  a << "  for (g = 0; g < " << comps_ << "; ++g) s->p.comp[g].star = s->p.next[g];\n";
+  if (!c_.variables.empty()) a << "  memcpy(s->p.var, s->p.fvar, sizeof s->p.var);\n";
+  for (size_t g = 0; g < ns; ++g)
+    if (c_.signals[g].valued && c_.signals[g].kind != zsem::Signal_kind::pre)
+      a << "  if (s->p.now[" << g << "]) s->p.value[" << g << "] = s->p.now_value[" << g << "];\n";
+  // What pres read at the next instant (the reaction above keeps it for
+  // every signal, but only a pre reads it).
+  std::vector<bool> followed(ns, false);
+  for (size_t g = 0; g < ns; ++g)
+    if (c_.signals[g].kind == zsem::Signal_kind::pre) followed[c_.signals[g].pre_of] = true;
+  for (size_t g = 0; g < ns; ++g)
+    if (followed[g])
+      a << "  s->p.prev_present[" << g << "] = s->p.now[" << g << "] != 0;\n  s->p.prev_value[" << g
+        << "] = s->p.value[" << g << "];\n";
+  a << "  ++s->p.instant;\n  s->p.code = 0;\n  s->p.message_length = 0;\n  s->p.message[0] = '\\0';\n";
+  a << output_writes([](int g) { return "s->p.now[" + std::to_string(g) + "] != 0"; });
+  a << "  return true;\n}\n\n";
+  code_ << a.str();
 }
 
 String field_name(const String &name) {
@@ -829,6 +1408,20 @@ std::vector<String> field_names(const std::vector<String> &names) {
     out.push_back(candidate);
   }
   return out;
+}
+
+// The output fields set from the instant's signals; present(g) is the C
+// expression of signal g's presence.
+String Generator::output_writes(const std::function<String(int)> &present) const {
+  const zsem::Module &top = c_.top();
+  std::ostringstream f;
+  for (size_t x = 0; x < top.outputs.size(); ++x) {
+    const int g = c_.instances[0].signal_of[top.outputs[x]];
+    f << "  s->out_" << out_field_[x] << " = " << present(g) << ";\n";
+    if (top.signals[top.outputs[x]].valued)
+      f << "  s->out_" << out_field_[x] << "_value = s->p.value[" << g << "];\n";
+  }
+  return f.str();
 }
 
 void Generator::interface_functions() {
@@ -874,14 +1467,9 @@ void Generator::interface_functions() {
   }
   f << "}\n\n";
 
-  f << "static void " << p << "write_outputs(" << p << "state *s)\n{\n  (void)s;\n";
-  for (size_t x = 0; x < top.outputs.size(); ++x) {
-    const int g = c_.instances[0].signal_of[top.outputs[x]];
-    f << "  s->out_" << out_field_[x] << " = s->p.status[" << g << "] == 1;\n";
-    if (top.signals[top.outputs[x]].valued)
-      f << "  s->out_" << out_field_[x] << "_value = s->p.value[" << g << "];\n";
-  }
-  f << "}\n\n";
+  f << "static void " << p << "write_outputs(" << p << "state *s)\n{\n  (void)s;\n"
+    << output_writes([](int g) { return "s->p.status[" + std::to_string(g) + "] == 1"; })
+    << "}\n\n";
   code_ << f.str();
 }
 
@@ -959,6 +1547,8 @@ String Generator::header() {
     << "  bool active[" << inst_.size() + 1 << "];  /* its run is running */\n"
     << "  uint8_t bank[" << inst_.size() + 1 << "];   /* its incarnation of locals and pres */\n"
     << "  int64_t killed_at[" << inst_.size() + 1 << "]; /* the instant it last stopped */\n"
+    << "  bool reach[" << inst_.size() + 1 << "];   /* a start to come enters its run */\n"
+    << fast_fields()
     << "  size_t message_length;\n  char message[" << message_size() << "];\n} " << p
     << "private;\n\n";
   h << "typedef struct {\n  /* Inputs of the next instant. */\n";
@@ -1044,11 +1634,19 @@ C_module Generator::run() {
   for (int slot : top.outputs) names.push_back(top.signals[slot].name);
   out_field_ = field_names(names);
 
-  tables();
   conditions();
   statements();
+  tables();
+  start_functions();
   instance_functions();
   interface_functions();
+  schedule();
+  if (fast_) {
+    fast_functions();
+  } else {
+    code_ << "/* Charts with runs have no static schedule. */\nstatic bool " << p_ << "fast("
+          << p_ << "state *s)\n{\n  (void)s;\n  return false;\n}\n\n";
+  }
   out.header = header();
   std::ostringstream src;
   src << "/* " << comment(base_) << ".c: the reaction of the chart \"" << comment(top.name)
@@ -1056,11 +1654,15 @@ C_module Generator::run() {
       << "#include \"" << base_ << ".h\"\n"
       << replace_prefix(c_engine_types, p_) << "\n"
       << "/* ---- the chart, as tables ---- */\n\n"
+      << "/* Conditions and values, defined below. */\n"
+      << protos_.str() << "\n"
       << tables_.str()
       << "static " << p_ << "val " << p_ << "cond(" << p_ << "state *s, int t, int k, bool track);\n"
       << "static int " << p_ << "exec(" << p_ << "state *s, int list, int pc, int k);\n"
       << "static int " << p_ << "fresh(" << p_ << "state *s, int t);\n"
+      << "static void " << p_ << "start_can(" << p_ << "state *s, int x, int out);\n"
       << replace_prefix(c_engine_functions, p_) << "\n"
+      << (fast_ ? replace_prefix(c_engine_fast, p_) + "\n" : String())
       << "/* ---- the chart, as code ---- */\n\n"
       << code_.str() << replace_prefix(c_engine_tick, p_);
   out.source = src.str();

@@ -4,6 +4,10 @@
 // wherever and whenever it is generated.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
+#include <set>
+
 #include "chartfile/parse_znt.h"
 #include "codegen_support.h"
 #include "simulate_support.h"
@@ -36,6 +40,18 @@ TEST(CodegenQuality, ExamplesCompileWithoutWarningsUnderGccAndClang) {
   }
 }
 
+// chart in dir, replayed on a trace of that text written beside it.
+codegen_support::Case replay_case(const std::string &name, const znt_tpen_fichier &chart,
+                                  const TempDir &dir, const std::string &trace) {
+  test_support::write_file(dir.file("t.trace"), trace);
+  codegen_support::Case c;
+  c.name = name;
+  c.chart = &chart;
+  c.folder = dir.path();
+  c.trace = dir.file("t.trace");
+  return c;
+}
+
 TEST(CodegenQuality, ModuleNamesBecomeIdentifiers) {
   const struct {
     const char *name, *identifier;
@@ -65,16 +81,97 @@ TEST(CodegenQuality, OddNamesAndTextsCompile) {
   TempDir dir;
   std::string error;
   ASSERT_TRUE(codegen_support::write_module(*chart, dir.path(), dir.path(), "odd", error)) << error;
-  test_support::write_file(dir.file("t.trace"), "\ngo\ngoOn\ngo goOn\ngo\n");
-  codegen_support::Case c;
-  c.name = "odd";
-  c.chart = chart.get();
-  c.folder = dir.path();
-  c.trace = dir.file("t.trace");
+  const codegen_support::Case c =
+      replay_case("odd", *chart, dir, "\ngo\ngoOn\ngo goOn\ngo\n");
   TempDir work;
   for (const char *compiler : {"gcc", "clang"})
     for (const std::string &d : codegen_support::differences({c}, work.path(), compiler))
       ADD_FAILURE() << compiler << ": " << d;
+}
+
+// The direct calls of a C file, as gcc -fcallgraph-info lists them:
+// caller -> callees, names without their file.
+std::map<std::string, std::set<std::string>> call_graph(const std::string &ci) {
+  std::map<std::string, std::set<std::string>> calls;
+  const std::regex edge("edge: \\{ sourcename: \"(?:[^\":]*:)?([^\"]+)\" targetname: \"(?:[^\":]*:)?([^\"]+)\"");
+  for (std::sregex_iterator i(ci.begin(), ci.end(), edge), end; i != end; ++i)
+    calls[(*i)[1]].insert((*i)[2]);
+  return calls;
+}
+
+// A function that can reach itself through calls, or "".
+std::string recursive_function(const std::map<std::string, std::set<std::string>> &calls) {
+  std::map<std::string, int> state;  // 1 on the path, 2 done
+  std::string found;
+  std::function<void(const std::string &)> visit = [&](const std::string &f) {
+    state[f] = 1;
+    auto it = calls.find(f);
+    if (it != calls.end())
+      for (const std::string &g : it->second) {
+        if (!found.empty()) return;
+        if (state[g] == 1) found = g;
+        if (state[g] == 0) visit(g);
+      }
+    state[f] = 2;
+  };
+  for (const auto &c : calls)
+    if (state[c.first] == 0 && found.empty()) visit(c.first);
+  return found;
+}
+
+// Runs nested two deep (the chart runs "middle", which runs "inner"): the
+// call graph of the module, with the calls through its tables of condition
+// and value functions added, has no cycle; and the module replays a trace
+// as the simulator does.
+TEST(CodegenQuality, NestedRunsWithoutRecursion) {
+  TempDir dir;
+  sim_support::Chart_builder inner;
+  inner.input("a");
+  inner.output("o");
+  inner.local("L");
+  const int i0 = inner.star("I0", false, {"emit L"});
+  const int i1 = inner.star("I1", true, {"emit o"});
+  inner.transition(-1, i0, 1, "not L or a");
+  inner.transition(i0, i1, 1, "a and L");
+  ASSERT_TRUE(inner.build()->put_znt(dir.file("inner.znt"), "inner"));
+  sim_support::Chart_builder middle;
+  middle.input("a");
+  middle.output("o");
+  const int m0 = middle.star_with_run("M0", middle.run("inner", "inner"));
+  const int m1 = middle.star("M1", true);
+  middle.transition(-1, m0, 1, "");
+  middle.transition(m0, m1, 3, "");
+  ASSERT_TRUE(middle.build()->put_znt(dir.file("middle.znt"), "middle"));
+  sim_support::Chart_builder top;
+  top.input("a");
+  top.input("r");
+  top.output("o");
+  const int t0 = top.star_with_run("T0", top.run("middle", "middle"));
+  top.transition(-1, t0, 1, "");
+  top.transition(t0, t0, 0, "r");
+  auto chart = top.build();
+  std::string error;
+  ASSERT_TRUE(codegen_support::write_module(*chart, dir.path(), dir.path(), "nested", error)) << error;
+  const std::string source = test_support::read_file(dir.file("nested.c"));
+  ASSERT_NE(source.find("nested_start_can_i2("), std::string::npos);  // two runs deep
+
+  const test_support::RunResult cc = test_support::run_command(
+      "gcc -std=c99 -O0 -fcallgraph-info -c nested.c -o nested.o", dir.path());
+  ASSERT_EQ(cc.status, 0) << cc.err;
+  std::map<std::string, std::set<std::string>> calls =
+      call_graph(test_support::read_file(dir.file("nested.ci")));
+  ASSERT_TRUE(calls.count("nested_tick"));
+  // Calls through the tables reach the condition and value functions.
+  const std::regex through_table("nested_[ef][0-9]+");
+  for (const auto &c : std::map<std::string, std::set<std::string>>(calls))
+    if (std::regex_match(c.first, through_table))
+      for (const char *caller : {"nested_cond", "nested_fresh", "nested_exec"})
+        calls[caller].insert(c.first);
+  EXPECT_EQ(recursive_function(calls), "");
+
+  const codegen_support::Case c = replay_case("nested", *chart, dir, "\na\n\nr\na\nr a\n\n");
+  TempDir work;
+  for (const std::string &d : codegen_support::differences({c}, work.path())) ADD_FAILURE() << d;
 }
 
 TEST(CodegenQuality, SameChartSameBytesWherever) {
