@@ -1027,11 +1027,11 @@ void OFD_editeur::verify_command() {
     fl_show_Smessages("The chart cannot be verified:\n" + error);
     return;
   }
-  if (sim.compiled()->instances.size() > 1) {
-    fl_show_Smessages("Charts with runs are not verified yet");
+  zver::Result r;
+  if (!zver::verify_within_budget(*sim.compiled(), "", "", r)) {
+    fl_show_Smessages("The chart cannot be verified:\n" + r.error);
     return;
   }
-  zver::Result r = zver::verify(*sim.compiled(), "", "");
   zver::mark_reproduced(sim, r);
   const String base = chart_path().empty() ? String("chart") : supress_filename_extension(chart_path());
   if (!chart_path().empty()) zver::write_traces(*sim.compiled(), r, base);
@@ -1046,6 +1046,33 @@ void OFD_editeur::verify_command() {
     return;
   }
 }
+
+namespace {
+
+// Scrolls a view, at its scale, to show a chart just laid out, whose
+// drawing starts near the sheet's top-left corner: to that corner when the
+// drawing fits the sheet's width; else around the leftmost of its topmost
+// stars (a large automaton's first rows are centred over its widest one,
+// leaving the top-left corner empty).
+void show_laid_out_chart(visusynccharts &view) {
+  OFL_feuille *sheet = view.ma_feuille();
+  const chart_box extent = chart_extent(view);
+  const int scale = view.mon_echelle();
+  int h = 0;
+  if (sheet && !extent.empty && extent.right * scale > sheet->w()) {
+    const znt_tpen_etat *states = view.ma_table_etats();
+    auto top_of = [](const znt_tpen_etat &e) { return e.ma_posy() - e.mon_diametre() / 2; };
+    double highest = HUGE_VAL, first_x = HUGE_VAL;
+    for (int i = 0; i < view.nbr_etats(); ++i) highest = std::min(highest, top_of(states[i]));
+    for (int i = 0; i < view.nbr_etats(); ++i)
+      if (top_of(states[i]) < highest + 0.5) first_x = std::min(first_x, states[i].ma_posx());
+    if (std::isfinite(first_x)) h = static_cast<int>(std::lround(first_x * scale - sheet->w() / 2.0));
+  }
+  view.xforms_hslide(std::max(0, h));
+  view.xforms_vslide(0);
+}
+
+}  // namespace
 
 // The new places go into the chart as one step of its history, which Und
 // takes back whole.
@@ -1065,8 +1092,7 @@ void OFD_editeur::arrange() {
     places.transitions.push_back({static_cast<int>(t), shape.points, shape.label_x, shape.label_y});
   }
   ::arrange(*current_, current_->history(), places);
-  current_->xforms_hslide(0);
-  current_->xforms_vslide(0);
+  show_laid_out_chart(*current_);
   current_->xforms_redraw(scale());
   update_scrollbars();
 }

@@ -299,45 +299,74 @@ std::string inches(double units) { return std::to_string(units); }
 
 // The attributes of every graph, and those of large charts: straight
 // transitions, no spline routing (most of dot's time), fewer network simplex
-// and crossing-reduction rounds.
+// and crossing-reduction rounds. Fewer rounds when placing nodes along the
+// ranks can leave them closer than their room; such a component is laid out
+// again without that limit.
 struct graph_attribute {
   int kind;
   const char *name, *value;
   bool large_charts_only;
+  bool limits_positions;
 };
 const graph_attribute attributes[] = {
-    {AGRAPH, "rankdir", "TB", false},     {AGRAPH, "nodesep", "0.6", false},
-    {AGRAPH, "ranksep", "0.6", false},    {AGRAPH, "splines", "line", true},
-    {AGRAPH, "nslimit", "1", true},       {AGRAPH, "nslimit1", "1", true},
-    {AGRAPH, "mclimit", "0.1", true},     {AGRAPH, "remincross", "false", true},
-    {AGNODE, "shape", "box", false},      {AGNODE, "fixedsize", "true", false},
-    {AGNODE, "label", "", false},         {AGNODE, "width", "1", false},
-    {AGNODE, "height", "1", false},       {AGNODE, "group", "", false},
-    {AGEDGE, "arrowhead", "none", false}, {AGEDGE, "label", "", false}};
+    {AGRAPH, "rankdir", "TB", false, false},     {AGRAPH, "nodesep", "0.6", false, false},
+    {AGRAPH, "ranksep", "0.6", false, false},    {AGRAPH, "splines", "line", true, false},
+    {AGRAPH, "nslimit", "1", true, true},       {AGRAPH, "nslimit1", "1", true, false},
+    {AGRAPH, "mclimit", "0.1", true, false},     {AGRAPH, "remincross", "false", true, false},
+    {AGNODE, "shape", "box", false, false},      {AGNODE, "fixedsize", "true", false, false},
+    {AGNODE, "label", "", false, false},         {AGNODE, "width", "1", false, false},
+    {AGNODE, "height", "1", false, false},       {AGNODE, "group", "", false, false},
+    {AGEDGE, "arrowhead", "none", false, false}, {AGEDGE, "label", "", false, false}};
+
+// Whether any two of a laid-out component's star rooms and label rooms
+// overlap.
+bool crowded(const znt_tpen_fichier &chart, const component &c,
+             const std::vector<star_room> &rooms, const znt_layout &layout) {
+  std::vector<znt_box> boxes;
+  for (int s : c.stars) {
+    const znt_layout::star_place &p = layout.stars[s];
+    const star_room &r = rooms[s];
+    boxes.push_back({p.x - r.left, p.y - r.up, p.x + r.right, p.y + r.down});
+  }
+  for (int i : c.transitions) {
+    const znt_tpen_transition &t = chart.ma_table_transitions()[i];
+    const znt_transition_ends e = transition_ends(chart, t);
+    if (attached_to_star(e)) continue;  // within its star's room
+    const size_t characters = label_characters(chart, t);
+    const znt_layout::transition_shape &shape = layout.transitions[i];
+    if (characters > 0) boxes.push_back(label_room_at(shape.label_x, shape.label_y, characters));
+  }
+  for (size_t a = 0; a < boxes.size(); ++a)
+    for (size_t b = 0; b < a; ++b)
+      if (boxes[a].x0 < boxes[b].x1 && boxes[b].x0 < boxes[a].x1 && boxes[a].y0 < boxes[b].y1 &&
+          boxes[b].y0 < boxes[a].y1)
+        return true;
+  return false;
+}
 
 // What dot is given for one transition, and what comes back.
 struct edge_entry {
   int transition;
   Agedge_t *edge;
-  Agnode_t *start;  // node where a transition without source starts
-  Agnode_t *end;    // point node where a transition without target ends
-  int source, target;  // star idents, -1 for none
-  double label_width;  // units; 0 without label text
+  Agnode_t *end;  // point node where a transition without target ends
+  int source, target;  // star idents, target -1 for none
+  size_t label_characters;
 };
 
 // Lays one component out with dot, in units with y downwards and its own
 // origin; the places go into layout, and the extent of what the component
 // draws (frames included) into extent.
 bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const component &c, bool routed,
-                       znt_layout &layout, extent_box &extent, String &error) {
+                       bool limited, znt_layout &layout, extent_box &extent, String &error) {
   gv_graph graph(gvc, "chart");
   Agraph_t *g = graph.get();
   for (const graph_attribute &a : attributes)
-    if (!routed || !a.large_charts_only) agattr(g, a.kind, text(a.name), text(a.value));
+    if ((!routed || !a.large_charts_only) && (limited || !a.limits_positions))
+      agattr(g, a.kind, text(a.name), text(a.value));
 
   const znt_tpen_etat *states = chart.ma_table_etats();
   const znt_tpen_transition *transitions = chart.ma_table_transitions();
-  const std::vector<std::vector<int>> loops = loops_of(chart, c);
+  const attached_transitions attached = attached_to_stars(chart, c);
   // Each star a box as large as its room, name included; the star stands
   // off the box's centre by as much as its room is uneven. A plain star is a
   // circle.
@@ -345,7 +374,8 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
   std::vector<star_room> rooms(chart.nbr_etats());
   for (int s : c.stars) {
     Agnode_t *n = agnode(g, text(("s" + std::to_string(s)).c_str()), 1);
-    const star_room &room = rooms[s] = room_of(chart, states[s], loops[s]);
+    const star_room &room = rooms[s] =
+        room_of(chart, states[s], attached.loops[s], attached.initials[s]);
     const double r = laid_out_diameter(states[s]) / 2;
     if (room.left > r || room.right > r || room.up > r || room.down > r) {
       const std::string w = inches(room.left + room.right), h = inches(room.up + room.down);
@@ -363,25 +393,11 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
   for (int i : c.transitions) {
     const znt_tpen_transition &t = transitions[i];
     const znt_transition_ends e = transition_ends(chart, t);
-    if (e.source && e.source == e.target) continue;  // a self-loop: placed with its star
-    edge_entry entry{i, nullptr, nullptr, nullptr, e.source ? static_cast<int>(e.source - states) : -1,
+    if (attached_to_star(e)) continue;  // placed with its star
+    edge_entry entry{i, nullptr, nullptr, static_cast<int>(e.source - states),
                      e.target ? static_cast<int>(e.target - states) : -1, 0};
-    Agnode_t *tail, *head;
+    Agnode_t *tail = node[e.source - states], *head;
     const std::string id = std::to_string(i);
-    if (e.source) {
-      tail = node[e.source - states];
-    } else {
-      // Starts above its target, one rank up and kept in line with it; the
-      // start is then moved left within the room reserved here, so that the
-      // arrow comes in beside the star's name rather than through it.
-      tail = entry.start = agnode(g, text(("i" + id).c_str()), 1);
-      const std::string width = inches(2 * initial_offset);
-      const std::string group = "g" + std::to_string(e.target - states);
-      agset(tail, text("width"), text(width.c_str()));
-      agset(tail, text("height"), text("0.05"));
-      agset(tail, text("group"), text(group.c_str()));
-      agset(node[e.target - states], text("group"), text(group.c_str()));
-    }
     if (e.target) {
       head = node[e.target - states];
     } else {
@@ -391,13 +407,11 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
       agset(head, text("height"), text("0.05"));
     }
     entry.edge = agedge(g, tail, head, text(("t" + id).c_str()), 1);
-    const size_t characters = label_characters(chart, t);
-    if (characters > 0) {
-      const znt_box b = label_box_at(0, 0, characters);
-      entry.label_width = b.x1 - b.x0;
+    entry.label_characters = label_characters(chart, t);
+    if (entry.label_characters > 0) {
+      const znt_box b = label_room_at(0, 0, entry.label_characters);
       agset(entry.edge, text("label"),
-            sized_label(g, entry.label_width + 2 * label_padding,
-                        b.y1 - b.y0 + 2 * label_padding));
+            sized_label(g, b.x1 - b.x0 + 2 * label_padding, b.y1 - b.y0 + 2 * label_padding));
     }
     edges.push_back(entry);
   }
@@ -417,7 +431,7 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
     const znt_vertex box = centre(node[s]);
     const znt_vertex p{box.x + (room.left - room.right) / 2, box.y + (room.up - room.down) / 2};
     layout.stars[s] = {p.x, p.y};
-    place_loops(chart, states[s], rooms[s], p.x, p.y, layout);
+    place_attached(chart, states[s], rooms[s], p.x, p.y, layout);
     add_star(chart, rooms[s], p.x, p.y, layout, extent);
   }
   for (const edge_entry &entry : edges) {
@@ -442,13 +456,9 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
     }
     v.push_back(star_or_node(entry.target, aghead(entry.edge)));
 
-    // An initial transition runs straight from its start, above its target
-    // and left of it; any other through the bends of its route.
+    // Through the bends of its route.
     std::vector<znt_vertex> points;
-    if (entry.start)
-      points.push_back({v.back().x - initial_offset, v.front().y});
-    else
-      bends(v, 0, v.size() - 1, points);
+    bends(v, 0, v.size() - 1, points);
     if (entry.end) points.push_back(v.back());
 
     znt_layout::transition_shape &shape = layout.transitions[entry.transition];
@@ -457,19 +467,25 @@ bool lay_out_component(GVC_t *gvc, const znt_tpen_fichier &chart, const componen
       shape.points.push_back(p.x);
       shape.points.push_back(p.y);
     }
-    // The label's box centred where dot put the label; an empty label sits
+    // The label's room centred where dot put the label; an empty label sits
     // on the middle of its line.
     const textlabel_t *label = ED_label(entry.edge);
-    if (entry.label_width > 0 && label && label->set) {
+    if (entry.label_characters > 0 && label && label->set) {
       const znt_vertex at = unit(label->pos);
-      shape.label_x = at.x - entry.label_width / 2;
-      shape.label_y = at.y - 0.5;
+      const znt_vertex p = label_position_centred_on(at.x, at.y, entry.label_characters);
+      shape.label_x = p.x;
+      shape.label_y = p.y;
     } else {
       const znt_vertex at = along(v, 0.5);
       shape.label_x = at.x;
       shape.label_y = at.y - 0.5;
     }
     add_transition(chart, entry.transition, layout, extent);
+  }
+  enter_beside_names(chart, c, layout);  // within the rooms, inside the extent
+  if (limited && crowded(chart, c, rooms, layout)) {
+    extent = extent_box();
+    return lay_out_component(gvc, chart, c, routed, false, layout, extent, error);
   }
   return true;
 }
@@ -512,7 +528,7 @@ bool compute_layout(const znt_tpen_fichier &chart, znt_layout &layout, String &e
     const bool routed = chart.nbr_etats() <= routed_chart_stars && stars <= routed_component_stars;
     if (stars > dot_component_stars)
       lay_out_layered(chart, components[k], layout, extents[k]);
-    else if (!lay_out_component(context.get(), chart, components[k], routed, layout, extents[k],
+    else if (!lay_out_component(context.get(), chart, components[k], routed, true, layout, extents[k],
                                 error))
       return false;
     const extent_box &b = extents[k];

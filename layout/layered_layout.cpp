@@ -16,7 +16,7 @@ namespace {
 
 // A line of labels between two rows, and the room above and below the
 // lines of one gap.
-const double line_height = 0.7;
+const double line_height = 0.85;
 const double gap_padding = 0.3;
 // Room kept left of a bend on its line, and between the bend and its label.
 const double bend_room = 0.2;
@@ -27,11 +27,12 @@ const double max_shift = 1.5;
 // Ordering sweeps (down, up, ...) and placing passes.
 const int sweeps = 8;
 
-// One transition between stars of the component (local indexes, -1 for
-// none), with the gap it bends in: gap g lies above row g.
+// One transition from a star of the component (local indexes, target -1
+// for none), with the gap it bends in: gap g lies above row g.
 struct bend_entry {
   int transition, source, target, gap;
-  double label_width;  // units; 0 without label text
+  size_t label_characters;
+  double label_width;  // of the label's room, in units; 0 without label text
   double wanted;       // where it would cross its gap
   double x;            // the bend
   int line;
@@ -75,20 +76,21 @@ void lay_out_layered(const znt_tpen_fichier &chart, const component &c, znt_layo
   const int n = static_cast<int>(c.stars.size());
   std::vector<int> local(chart.nbr_etats(), -1);
   for (int k = 0; k < n; ++k) local[c.stars[k]] = k;
-  const std::vector<std::vector<int>> loops = loops_of(chart, c);
+  const attached_transitions attached = attached_to_stars(chart, c);
   std::vector<star_room> rooms;
-  for (int s : c.stars) rooms.push_back(room_of(chart, states[s], loops[s]));
+  for (int s : c.stars)
+    rooms.push_back(room_of(chart, states[s], attached.loops[s], attached.initials[s]));
 
   std::vector<bend_entry> bends;
   std::vector<std::vector<int>> next(n), near(n);
   for (int i : c.transitions) {
     const znt_transition_ends e = transition_ends(chart, chart.ma_table_transitions()[i]);
-    if (e.source && e.source == e.target) continue;  // a self-loop: placed with its star
-    const int s = e.source ? local[e.source - states] : -1;
+    if (attached_to_star(e)) continue;  // placed with its star
+    const int s = local[e.source - states];
     const int t = e.target ? local[e.target - states] : -1;
     const size_t characters = label_characters(chart, chart.ma_table_transitions()[i]);
-    const double width = characters ? label_box_at(0, 0, characters).x1 : 0;
-    bends.push_back({i, s, t, 0, width, 0, 0, 0});
+    const znt_box room = label_room_at(0, 0, characters);
+    bends.push_back({i, s, t, 0, characters, characters ? room.x1 - room.x0 : 0, 0, 0, 0});
     if (s >= 0 && t >= 0) {
       next[s].push_back(t);
       near[s].push_back(t);
@@ -109,10 +111,10 @@ void lay_out_layered(const znt_tpen_fichier &chart, const component &c, znt_layo
           order.push_back(w);
         }
   };
-  for (const bend_entry &b : bends)
-    if (b.source < 0 && b.target >= 0 && rank[b.target] < 0) {
-      rank[b.target] = 0;
-      order.push_back(b.target);
+  for (int v = 0; v < n; ++v)
+    if (!rooms[v].initials.empty()) {
+      rank[v] = 0;
+      order.push_back(v);
     }
   reach();
   for (int v = 0; v < n; ++v)
@@ -209,28 +211,24 @@ void lay_out_layered(const znt_tpen_fichier &chart, const component &c, znt_layo
   };
 
   // A transition bends in the gap below its source when it goes down, else
-  // in the gap above it; one without source in the gap above its target.
+  // in the gap above it.
   std::vector<std::vector<int>> in_gap(rows_count + 1);
   std::vector<int> lines(rows_count + 1, 0);
   for (size_t i = 0; i < bends.size(); ++i) {
     bend_entry &b = bends[i];
-    if (b.source < 0)
-      b.gap = rank[b.target];
-    else if (b.target < 0 || rank[b.target] > rank[b.source])
+    if (b.target < 0 || rank[b.target] > rank[b.source])
       b.gap = rank[b.source] + 1;
     else
       b.gap = rank[b.source];
     in_gap[b.gap].push_back(static_cast<int>(i));
     lines[b.gap] = 1;
   }
-  // Where each transition would cross the first line of its gap: an
-  // initial transition comes from the left of its target, a final one
-  // leaves its source straight down, one within a row bends over its middle.
+  // Where each transition would cross the first line of its gap: a final
+  // one leaves its source straight down, one within a row bends over its
+  // middle.
   set_heights(lines);
   for (bend_entry &b : bends) {
-    if (b.source < 0) {
-      b.wanted = x[b.target] - initial_offset;
-    } else if (b.target < 0) {
+    if (b.target < 0) {
       b.wanted = x[b.source];
     } else {
       const double ys = row_y[rank[b.source]], yt = row_y[rank[b.target]];
@@ -273,19 +271,24 @@ void lay_out_layered(const znt_tpen_fichier &chart, const component &c, znt_layo
   for (int v = 0; v < n; ++v) {
     const int s = c.stars[v];
     layout.stars[s] = {x[v], row_y[rank[v]]};
-    place_loops(chart, states[s], rooms[v], x[v], row_y[rank[v]], layout);
+    place_attached(chart, states[s], rooms[v], x[v], row_y[rank[v]], layout);
     add_star(chart, rooms[v], x[v], row_y[rank[v]], layout, extent);
   }
-  // The bend is the start of an initial transition and the end of a final
-  // one.
+  // The bend is the end of a final transition.
   for (const bend_entry &b : bends) {
     znt_layout::transition_shape &shape = layout.transitions[b.transition];
     const double y = line_y(b.gap, b.line);
     shape.points = {b.x, y};
-    shape.label_x = b.label_width > 0 ? b.x + bend_label_gap + label_padding : b.x;
-    shape.label_y = y - 0.5;
+    const znt_vertex at =
+        b.label_width > 0 ? label_position_centred_on(
+                                b.x + bend_label_gap + label_padding + b.label_width / 2, y,
+                                b.label_characters)
+                          : znt_vertex{b.x, y - 0.5};
+    shape.label_x = at.x;
+    shape.label_y = at.y;
     add_transition(chart, b.transition, layout, extent);
   }
+  enter_beside_names(chart, c, layout);  // within the rooms, inside the extent
 }
 
 }  // namespace zlayout

@@ -650,6 +650,7 @@ void Engine::take(Instance &in, Comp &c, int t) {
   const zsem::Transition &tr = in.m->transitions[t];
   c.taken = t;
   if (!in.parent) reaction->fired_transitions.push_back(t);
+  reaction->instances[static_cast<size_t>(in.index)].fired.push_back(t);
   c.todo.clear();
   c.pc = 0;
   for (const Statement &s : tr.actions) c.todo.push_back(&s);
@@ -1067,6 +1068,7 @@ Reaction Simulator::react(const std::vector<Input_event> &inputs) {
     return r;
   }
   e.reaction = &r;
+  r.instances.resize(e.insts.size());
   e.error.clear();
   const int n = e.signal_count();
   // Signals at the start of the instant.
@@ -1135,6 +1137,14 @@ Reaction Simulator::react(const std::vector<Input_event> &inputs) {
   for (const Comp &c : e.top->comps) r.active_stars.push_back(c.star);
   for (const Value &v : e.top->vars) r.variables.push_back(v.v);
   r.states = e.states(*e.top);
+  for (const auto &in : e.insts) {
+    Reaction::Instance_state &is = r.instances[static_cast<size_t>(in->index)];
+    is.active = in->active;
+    if (!is.active) continue;
+    for (const Comp &c : in->comps) is.stars.push_back(c.star);
+    for (int p : in->m->pres) is.pres_next.push_back(e.sigs[in->sig[in->m->signals[p].pre_of]].prev_present);
+    for (const Value &v : in->vars) is.variables.push_back(v.v);
+  }
   return r;
 }
 

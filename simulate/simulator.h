@@ -38,6 +38,19 @@ struct Reaction {
   std::vector<int64_t> variables;
   // Active stars of the whole run tree: "[0: A [0: WA] [1: WB]] [1: B]".
   String states;
+  // Every instance of the run tree, by compiled instance index: the
+  // transitions it took in this instant (in a run killed or restarted
+  // since, too), whether it runs at the end of the instant and, when it
+  // does, its components' current stars (-1: none), for each of its pres
+  // (module order) whether the signal it follows was present, and its
+  // variables' values.
+  struct Instance_state {
+    bool active = false;
+    std::vector<int> stars, fired;
+    std::vector<char> pres_next;
+    std::vector<int64_t> variables;
+  };
+  std::vector<Instance_state> instances;
 };
 
 class Simulator {

@@ -94,47 +94,150 @@ znt_tpen_fichier generated(unsigned seed, int components, bool piled, int smalle
   return chart;
 }
 
-bool boxes_overlap(const znt_box &a, const znt_box &b) {
-  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+// The box of a text the SVG export draws in its 0.4-unit font, anchored at
+// (x, y) (its left end, or its middle when centred): 0.75 em a character,
+// from 1 em above y to 0.6 em below, as the export estimates its page.
+znt_box svg_text_box(double x, double y, size_t characters, bool centred) {
+  const double width = 0.3 * static_cast<double>(characters);
+  const double left = centred ? x - width / 2 : x;
+  return {left, y - 0.4, left + width, y + 0.24};
 }
 
-// The texts the view draws with a star, 3.4 characters a unit and half a
-// unit high: its name centred three quarters of the diameter above its
-// centre, its run's module name centred on it, its actions one every half
-// unit from the height of its centre, three quarters of the diameter right.
-struct star_text {
-  int star;
+// A text as the view draws it and as the SVG export does.
+struct drawn_text {
+  int owner;  // star or transition
   const char *what;
-  znt_box box;
+  znt_box view, svg;
 };
 
-std::vector<star_text> star_texts(const znt_tpen_fichier &chart) {
-  std::vector<star_text> texts;
+// The texts drawn with a star. The view: 3.4 characters a unit and half a
+// unit high, its name centred three quarters of the diameter above its
+// centre, its run's module name centred on it, its actions one every half
+// unit from the height of its centre, three quarters of the diameter right.
+// The SVG export: the name on the same line, the run's name on the centre,
+// the actions 0.75 units right of the circle, one every 0.4 unit from 0.1
+// unit above the centre.
+std::vector<drawn_text> star_texts(const znt_tpen_fichier &chart) {
+  std::vector<drawn_text> texts;
   for (int i = 0; i < chart.nbr_etats(); ++i) {
     const znt_tpen_etat &star = chart.ma_table_etats()[i];
     const double x = star.ma_posx(), y = star.ma_posy(), d = star.mon_diametre();
-    auto centred = [&](const String &text, double cy) {
-      const double half_width = static_cast<double>(shown_characters(text)) / 3.4 / 2;
-      return znt_box{x - half_width, cy - 0.25, x + half_width, cy + 0.25};
+    auto centred = [&](const char *what, const String &text, double cy) {
+      const size_t n = shown_characters(text);
+      const double half_width = static_cast<double>(n) / 3.4 / 2;
+      texts.push_back({i, what, {x - half_width, cy - 0.25, x + half_width, cy + 0.25},
+                       svg_text_box(x, cy, n, true)});
     };
-    if (!star.mon_nom().empty()) texts.push_back({i, "name", centred(star.mon_nom(), y - 0.75 * d)});
+    if (!star.mon_nom().empty()) centred("name", star.mon_nom(), y - 0.75 * d);
     if (chart.valid_run_ident(star.mon_ident_run()))
-      texts.push_back({i, "run name",
-                       centred(chart.ma_table_progs_externes()[star.mon_ident_run()].nom_module(), y)});
-    double row = 0;
+      centred("run name", chart.ma_table_progs_externes()[star.mon_ident_run()].nom_module(), y);
+    int row = 0;
     for (int a : star.mes_actions()) {
-      if (chart.valid_action_ident(a))
-        texts.push_back({i, "action", label_box_at(x + 0.75 * d, y + row - 0.5,
-                                                   shown_characters(chart.ma_table_actions()[a]))});
-      row += 0.5;
+      if (chart.valid_action_ident(a)) {
+        const size_t n = shown_characters(chart.ma_table_actions()[a]);
+        texts.push_back({i, "action", label_box_at(x + 0.75 * d, y + 0.5 * row - 0.5, n),
+                         svg_text_box(x + d / 2 + 0.75, y - 0.1 + 0.4 * row, n, false)});
+      }
+      ++row;
     }
   }
   return texts;
 }
 
+// The labels of the transitions: the view draws one from its position, the
+// SVG export centres it half a unit right of and below it.
+std::vector<drawn_text> transition_labels(const znt_tpen_fichier &chart) {
+  std::vector<drawn_text> labels;
+  for (int i = 0; i < chart.nbr_transitions(); ++i) {
+    const znt_tpen_transition &t = chart.ma_table_transitions()[i];
+    const String label = transition_label(t, chart.ma_table_actions(), chart.nbr_actions());
+    if (label.empty()) continue;
+    labels.push_back({i, "label", transition_label_box(t, label),
+                      svg_text_box(t.posx_receptivite() + 0.5, t.posy_receptivite() + 0.5,
+                                   shown_characters(label), true)});
+  }
+  return labels;
+}
+
+bool boxes_overlap(const znt_box &a, const znt_box &b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// Whether the view's or the export's boxes of two texts overlap.
+bool texts_overlap(const drawn_text &a, const drawn_text &b) {
+  for (const znt_box *p : {&a.view, &a.svg})
+    for (const znt_box *q : {&b.view, &b.svg})
+      if (boxes_overlap(*p, *q)) return true;
+  return false;
+}
+
 bool box_meets_circle(const znt_box &b, double x, double y, double r) {
   const double dx = std::max({b.x0 - x, 0.0, x - b.x1}), dy = std::max({b.y0 - y, 0.0, y - b.y1});
   return dx * dx + dy * dy < r * r;
+}
+
+// Whether the segment from a to b passes through the inside of box.
+bool segment_crosses_box(znt_vertex a, znt_vertex b, const znt_box &box) {
+  double t0 = 0, t1 = 1;
+  const double d[2] = {b.x - a.x, b.y - a.y};
+  const double lo[2] = {box.x0 - a.x, box.y0 - a.y}, hi[2] = {box.x1 - a.x, box.y1 - a.y};
+  for (int k = 0; k < 2; ++k) {
+    if (d[k] == 0) {
+      if (lo[k] >= 0 || hi[k] <= 0) return false;
+      continue;
+    }
+    double enter = lo[k] / d[k], leave = hi[k] / d[k];
+    if (enter > leave) std::swap(enter, leave);
+    t0 = std::max(t0, enter);
+    t1 = std::min(t1, leave);
+  }
+  return t0 < t1;
+}
+
+// The segments a transition between stars is drawn with: from its
+// source's circle through its points to its target's circle (or its last
+// point); none for self-loops and initial transitions.
+std::vector<std::pair<znt_vertex, znt_vertex>> drawn_segments(const znt_tpen_fichier &chart,
+                                                              const znt_tpen_transition &t) {
+  std::vector<std::pair<znt_vertex, znt_vertex>> out;
+  const znt_transition_ends e = transition_ends(chart, t);
+  if (!e.source || e.source == e.target) return out;
+  std::vector<znt_vertex> v{{e.source->ma_posx(), e.source->ma_posy()}};
+  const std::vector<double> &p = t.liste_positions();
+  for (size_t k = 0; k + 1 < p.size(); k += 2) v.push_back({p[k], p[k + 1]});
+  if (e.target) v.push_back({e.target->ma_posx(), e.target->ma_posy()});
+  auto cut = [](znt_vertex &end, const znt_vertex &towards, double r) {
+    const double l = std::hypot(towards.x - end.x, towards.y - end.y);
+    if (l > r) end = {end.x + r / l * (towards.x - end.x), end.y + r / l * (towards.y - end.y)};
+  };
+  if (v.size() < 2) return out;
+  cut(v.front(), v[1], e.source->mon_diametre() / 2);
+  if (e.target) cut(v.back(), v[v.size() - 2], e.target->mon_diametre() / 2);
+  for (size_t k = 0; k + 1 < v.size(); ++k) out.push_back({v[k], v[k + 1]});
+  return out;
+}
+
+// Transitions whose line runs through the name of the star they leave or
+// enter, as "transition i, star s".
+std::vector<std::string> lines_through_their_names(const znt_tpen_fichier &chart) {
+  std::vector<std::string> found;
+  const std::vector<drawn_text> texts = star_texts(chart);
+  for (int i = 0; i < chart.nbr_transitions(); ++i) {
+    const znt_tpen_transition &t = chart.ma_table_transitions()[i];
+    const auto segments = drawn_segments(chart, t);
+    for (const drawn_text &text : texts) {
+      if (std::string(text.what) != "name" ||
+          (text.owner != t.mon_ident_etat_amont() && text.owner != t.mon_ident_etat_aval()))
+        continue;
+      bool crosses = false;
+      for (const auto &s : segments)
+        for (const znt_box *b : {&text.view, &text.svg})
+          crosses = crosses || segment_crosses_box(s.first, s.second, *b);
+      if (crosses)
+        found.push_back("transition " + std::to_string(i) + ", star " + std::to_string(text.owner));
+    }
+  }
+  return found;
 }
 
 // Everything a layout must give, checked on a laid-out chart.
@@ -157,45 +260,44 @@ void expect_sound_layout(const znt_tpen_fichier &chart) {
                 r + s[j].mon_diametre() / 2)
           << "stars " << j << " and " << i;
   }
-  std::vector<std::pair<int, znt_box>> labels;
   for (int i = 0; i < chart.nbr_transitions(); ++i) {
     const std::vector<double> &p = t[i].liste_positions();
     for (double v : p) EXPECT_GE(v, 0) << "transition " << i;
     for (size_t k = 0; k + 1 < p.size(); k += 2) reach(p[k], p[k + 1]);
     EXPECT_GE(t[i].posx_receptivite(), 0) << "transition " << i;
     EXPECT_GE(t[i].posy_receptivite(), 0) << "transition " << i;
-    const String label = transition_label(t[i], chart.ma_table_actions(), chart.nbr_actions());
-    if (label.empty()) continue;
-    labels.push_back({i, transition_label_box(t[i], label)});
-    reach(labels.back().second.x0, labels.back().second.y0);
   }
-  const std::vector<star_text> texts = star_texts(chart);
-  for (size_t a = 0; a < labels.size(); ++a) {
-    for (size_t b = 0; b < a; ++b)
-      EXPECT_FALSE(boxes_overlap(labels[a].second, labels[b].second))
-          << "labels of transitions " << labels[b].first << " and " << labels[a].first;
+  const std::vector<drawn_text> labels = transition_labels(chart);
+  const std::vector<drawn_text> texts = star_texts(chart);
+  for (const drawn_text &label : labels) {
+    reach(std::min(label.view.x0, label.svg.x0), std::min(label.view.y0, label.svg.y0));
+    for (const drawn_text &other : labels) {
+      if (&other == &label) break;
+      EXPECT_FALSE(texts_overlap(label, other))
+          << "labels of transitions " << other.owner << " and " << label.owner;
+    }
     for (int i = 0; i < chart.nbr_etats(); ++i)
-      EXPECT_FALSE(box_meets_circle(labels[a].second, s[i].ma_posx(), s[i].ma_posy(),
-                                    s[i].mon_diametre() / 2))
-          << "label of transition " << labels[a].first << " and star " << i;
-    for (const star_text &text : texts)
-      EXPECT_FALSE(boxes_overlap(labels[a].second, text.box))
-          << "label of transition " << labels[a].first << " and " << text.what << " of star "
-          << text.star;
+      for (const znt_box *b : {&label.view, &label.svg})
+        EXPECT_FALSE(box_meets_circle(*b, s[i].ma_posx(), s[i].ma_posy(), s[i].mon_diametre() / 2))
+            << "label of transition " << label.owner << " and star " << i;
+    for (const drawn_text &text : texts)
+      EXPECT_FALSE(texts_overlap(label, text))
+          << "label of transition " << label.owner << " and " << text.what << " of star "
+          << text.owner;
   }
   // A star's texts stay clear of the other stars and their texts.
   for (size_t a = 0; a < texts.size(); ++a) {
     for (size_t b = 0; b < a; ++b) {
-      if (texts[a].star == texts[b].star) continue;
-      EXPECT_FALSE(boxes_overlap(texts[a].box, texts[b].box))
-          << texts[b].what << " of star " << texts[b].star << " and " << texts[a].what
-          << " of star " << texts[a].star;
+      if (texts[a].owner == texts[b].owner) continue;
+      EXPECT_FALSE(texts_overlap(texts[a], texts[b]))
+          << texts[b].what << " of star " << texts[b].owner << " and " << texts[a].what
+          << " of star " << texts[a].owner;
     }
     for (int i = 0; i < chart.nbr_etats(); ++i) {
-      if (i == texts[a].star) continue;
-      EXPECT_FALSE(box_meets_circle(texts[a].box, s[i].ma_posx(), s[i].ma_posy(),
-                                    s[i].mon_diametre() / 2))
-          << texts[a].what << " of star " << texts[a].star << " and star " << i;
+      if (i == texts[a].owner) continue;
+      for (const znt_box *b : {&texts[a].view, &texts[a].svg})
+        EXPECT_FALSE(box_meets_circle(*b, s[i].ma_posx(), s[i].ma_posy(), s[i].mon_diametre() / 2))
+            << texts[a].what << " of star " << texts[a].owner << " and star " << i;
     }
   }
   if (left < HUGE_VAL) {
@@ -249,6 +351,32 @@ TEST_P(GeneratedCharts, NothingOverlapsAndEverythingIsOnTheSheet) {
   znt_tpen_fichier chart = generated(c.seed, c.components, c.piled, c.smallest, c.largest);
   lay_out(chart);
   expect_sound_layout(chart);
+}
+
+// An initial transition is drawn from its start to its target's circle:
+// that line crosses no star's name, in the view or in the SVG export.
+TEST_P(GeneratedCharts, InitialTransitionsComeInClearOfNames) {
+  const generated_case &c = GetParam();
+  znt_tpen_fichier chart = generated(c.seed, c.components, c.piled, c.smallest, c.largest);
+  lay_out(chart);
+  std::vector<drawn_text> names;
+  for (const drawn_text &text : star_texts(chart))
+    if (std::string(text.what) == "name") names.push_back(text);
+  for (int i = 0; i < chart.nbr_transitions(); ++i) {
+    const znt_tpen_transition &t = chart.ma_table_transitions()[i];
+    if (t.mon_ident_etat_amont() >= 0) continue;
+    const znt_tpen_etat &target = chart.ma_table_etats()[t.mon_ident_etat_aval()];
+    ASSERT_EQ(t.liste_positions().size(), 2u);
+    const znt_vertex start{t.liste_positions()[0], t.liste_positions()[1]};
+    const znt_vertex centre{target.ma_posx(), target.ma_posy()};
+    const double length = std::hypot(centre.x - start.x, centre.y - start.y);
+    const double cut = 1 - target.mon_diametre() / 2 / length;
+    const znt_vertex end{start.x + cut * (centre.x - start.x), start.y + cut * (centre.y - start.y)};
+    for (const drawn_text &name : names)
+      for (const znt_box *b : {&name.view, &name.svg})
+        EXPECT_FALSE(segment_crosses_box(start, end, *b))
+            << "initial transition " << i << " and the name of star " << name.owner;
+  }
 }
 
 TEST_P(GeneratedCharts, TheLayoutIgnoresWhereThingsStoodAndKeepsWhatItGives) {
@@ -320,7 +448,7 @@ class BothEngines : public ::testing::TestWithParam<int> {};
 
 INSTANTIATE_TEST_SUITE_P(Layout, BothEngines, ::testing::Values(0, 70));
 
-TEST_P(BothEngines, InitialTransitionsStartJustAboveTheirTarget) {
+TEST_P(BothEngines, InitialTransitionsStartJustAboveTheirTargetBesideItsName) {
   znt_tpen_fichier chart = small_chart(GetParam());
   lay_out(chart);
   const znt_tpen_etat &s0 = chart.ma_table_etats()[0];
@@ -328,7 +456,10 @@ TEST_P(BothEngines, InitialTransitionsStartJustAboveTheirTarget) {
   ASSERT_EQ(p.size(), 2u);
   EXPECT_LT(p[1], s0.ma_posy() - s0.mon_diametre() / 2);
   EXPECT_GT(p[1], s0.ma_posy() - 2);
-  EXPECT_LE(std::fabs(p[0] - s0.ma_posx()), 1);
+  const drawn_text name = star_texts(chart)[0];
+  ASSERT_STREQ(name.what, "name");
+  EXPECT_LT(p[0], std::min(name.view.x0, name.svg.x0));
+  EXPECT_GT(p[0], s0.ma_posx() - 2.5);
 }
 
 TEST_P(BothEngines, SelfLoopsTurnBesideTheirStarAndFinalTransitionsEndBeyondIt) {
@@ -358,6 +489,24 @@ TEST_P(BothEngines, TheLabelIsCentredWhereItsTransitionRuns) {
   EXPECT_GT(cy, std::min(s0.ma_posy(), s1.ma_posy()));
   EXPECT_LT(cy, std::max(s0.ma_posy(), s1.ma_posy()));
   EXPECT_LT(std::fabs((b.x0 + b.x1) / 2 - s0.ma_posx()), 2);
+}
+
+// Lines that would leave or enter a star through its name are led beside
+// it: on the small chart with both engines, and on the vending machine's
+// example, whose routes come down onto names.
+TEST_P(BothEngines, TransitionsLeaveAndEnterStarsBesideTheirNames) {
+  znt_tpen_fichier chart = small_chart(GetParam());
+  lay_out(chart);
+  EXPECT_EQ(lines_through_their_names(chart), std::vector<std::string>{});
+}
+
+TEST(ChartLayout, TransitionsOfTheVendingMachineLeaveAndEnterStarsBesideTheirNames) {
+  const std::unique_ptr<znt_tpen_fichier> chart =
+      parse_silently(std::string(ZENTIX_EXAMPLES) + "/vending.znt");
+  ASSERT_TRUE(chart);
+  lay_out(*chart);
+  EXPECT_EQ(lines_through_their_names(*chart), std::vector<std::string>{});
+  expect_sound_layout(*chart);
 }
 
 TEST(ChartLayout, RenewsTheSignatureAndKeepsEverythingButPlaces) {

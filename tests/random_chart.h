@@ -67,6 +67,7 @@ struct Options {
   bool distinct_priorities = false;  // no two transitions of a star share one
   int runs = 0;                      // > 0: stars may hold runs of this many run charts
   int run_star_percent = 30;
+  bool run_valued = true;            // run charts have valued inputs, outputs and locals
 };
 
 // A condition or expression tree.
@@ -529,9 +530,10 @@ inline Chart random_run_chart(std::mt19937 &rng, const Options &top, int index) 
   c.module = "R" + std::to_string(index);
   c.file = "r" + std::to_string(index);
   c.constant_value = 1 + below(rng, 5);
-  add_signals(c, "i", "u", input, 2, 1);
-  add_signals(c, "o", "w", output, 2, 1);
-  add_signals(c, "l", "m", local, 1, below(rng, 2));
+  const int valued = top.run_valued ? 1 : 0;
+  add_signals(c, "i", "u", input, 2, valued);
+  add_signals(c, "o", "w", output, 2, valued);
+  add_signals(c, "l", "m", local, 1, below(rng, 2) * valued);
   for (size_t s = 0; s < c.signals.size(); ++s)
     if (c.signals[s].kind != local) c.formals.push_back(static_cast<int>(s));
   // A run's pres follow its own locals.

@@ -16,6 +16,8 @@ using test_support::RunResult;
 using test_support::TempDir;
 using test_support::write_file;
 using verify_support::lockstep;
+using verify_support::outer;
+using verify_support::sub;
 
 #ifdef ZENTIX_BIN
 
@@ -120,6 +122,72 @@ TEST(VerifyBatch, PropertyFileErrorsAreLocatedAndNothingIsExplored) {
     RunResult r = f.run("lockstep.znt -verify props.txt");
     EXPECT_EQ(r.status, 7) << c.props;
     EXPECT_EQ(r.out, "reading lockstep.znt\n") << c.props;
+    EXPECT_EQ(r.err, c.err) << c.props;
+  }
+}
+
+// Decision diagrams that outgrow the node budget stop the verification with
+// an error, not a crash.
+TEST(VerifyBatch, AChartTooLargeForTheBudgetIsAnError) {
+  Folder f;
+  write_file(f.dir.file("lockstep.znt"), lockstep("B1"));
+  RunResult r = f.run("lockstep.znt -budget 60 -verify");
+  EXPECT_EQ(r.status, 7);
+  EXPECT_EQ(r.out, "reading lockstep.znt\n");
+  EXPECT_EQ(r.err,
+            "lockstep.znt: too large to verify within the decision-diagram budget or the available "
+            "memory\n");
+}
+
+// A run's stars and transitions are named after the star holding the run;
+// W/Y is entered only in the instant W's normal termination leaves W, so it
+// is never current at the end of an instant.
+TEST(VerifyBatch, RunsAreNamedByTheStarHoldingThem) {
+  Folder f;
+  write_file(f.dir.file("outer.znt"), outer());
+  write_file(f.dir.file("sub.znt"), sub());
+  write_file(f.dir.file("props.txt"),
+             "reachable @V and O\n"
+             "never @W/X\n"
+             "reachable @W/Y\n");
+  RunResult r = f.run("outer.znt -verify props.txt");
+  EXPECT_EQ(r.status, 7) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "reading outer.znt\n"
+            "reachable states: 2\n"
+            "depth: 2\n"
+            "unreachable star: W/Y\n"
+            "unreachable star: W/Z\n"
+            "transition never taken: W/X -> W/Z (priority 1)\n"
+            "property 1 reachable: witness in outer.verify-1.trace (2 instants)\n"
+            "property 2 violated: counterexample in outer.verify-2.trace (1 instants)\n"
+            "property 3 unreachable\n");
+  EXPECT_EQ(read_file(f.dir.file("outer.verify-1.trace")), "\ngo\n");
+  RunResult replay = f.run("outer.znt -simulate outer.verify-1.trace -states");
+  EXPECT_EQ(replay.status, 0);
+  EXPECT_EQ(replay.out, "reading outer.znt\n1: [0: W [0: X]]\n2: O [0: V]\n");
+}
+
+TEST(VerifyBatch, RunStarsInPropertiesAreFoundThroughTheirStar) {
+  struct Case {
+    const char *props;
+    bool twice;  // Sub has two stars X
+    const char *err;
+  } cases[] = {
+      {"never go\nnever @W/Q\n", false, "props.txt:2: unknown star \"W/Q\"\n"},
+      {"never @V/X\n", false, "props.txt:1: unknown star \"V/X\"\n"},
+      {"never @W/X/Y\n", false, "props.txt:1: unknown star \"W/X/Y\"\n"},
+      {"reachable @W/X\n", true, "props.txt:1: ambiguous star \"W/X\"\n"},
+  };
+  for (const Case &c : cases) {
+    Folder f;
+    write_file(f.dir.file("outer.znt"), outer());
+    write_file(f.dir.file("sub.znt"), sub(c.twice));
+    write_file(f.dir.file("props.txt"), c.props);
+    RunResult r = f.run("outer.znt -verify props.txt");
+    EXPECT_EQ(r.status, 7) << c.props;
+    EXPECT_EQ(r.out, "reading outer.znt\n") << c.props;
     EXPECT_EQ(r.err, c.err) << c.props;
   }
 }

@@ -1,7 +1,8 @@
 // The verifier against an explicit breadth-first exploration through the
-// simulator, on random flat charts with pure signals, pres, suspensions,
-// final stars, empty conditions and boolean variables: the same number of reachable states, the
-// same unreachable stars, the same transitions never taken, the same outputs
+// simulator, on random charts, flat and with runs, with pure signals, pres,
+// suspensions, final stars, normal terminations, empty conditions and
+// boolean variables: the same number of reachable states, the same
+// unreachable stars, the same transitions never taken, the same outputs
 // never emitted. And every trace the verifier gives replays in the
 // simulator to the stated instant.
 #include <gtest/gtest.h>
@@ -11,19 +12,27 @@
 #include <set>
 #include <vector>
 
+#include "chartfile/parse_znt.h"
 #include "random_chart.h"
+#include "test_support.h"
 #include "simulate/simulator.h"
 #include "verify/verify.h"
 
+namespace zver {
+// Elements print as INSTANCE:IDENT in failures.
+void PrintTo(const Element &e, std::ostream *os) { *os << e.instance << ":" << e.ident; }
+}  // namespace zver
+
 namespace {
 
-// The control state at the end of an instant as the simulator shows it: the
-// current star of every component, the presence of every signal a pre
-// follows (inputs and outputs: the generator's pres of locals are skipped)
-// and the value of every variable (booleans alone in these charts).
+// The control state at the end of an instant as the simulator shows it, for
+// every instance of the run tree: whether it runs and, when it does, the
+// current star of each of its components, for each of its pres whether the
+// signal it follows was present, and the values of its variables (booleans
+// alone in these charts). A run that does not run adds nothing.
 struct explicit_result {
   size_t states = 0;
-  std::set<int> active, taken;
+  std::set<zver::Element> active, taken;
   std::set<String> emitted;
 };
 
@@ -38,8 +47,7 @@ std::vector<zsim::Input_event> events_of(int bits, int inputs) {
   return e;
 }
 
-explicit_result explore(zsim::Simulator &sim, const zsem::Compiled_chart &cc) {
-  const zsem::Module &mod = cc.top();
+explicit_result explore(zsim::Simulator &sim) {
   const int inputs = sim.input_count();
   using key = std::vector<int>;
   std::map<key, std::vector<int>> seen;  // state -> input bits of a path to it
@@ -53,18 +61,20 @@ explicit_result explore(zsim::Simulator &sim, const zsem::Compiled_chart &cc) {
         for (int b : path) sim.react(events_of(b, inputs));
         const zsim::Reaction re = sim.react(events_of(bits, inputs));
         if (!re.ok) continue;
-        key k = re.active_stars;
-        for (int64_t v : re.variables) k.push_back(static_cast<int>(v));
-        for (int p : mod.pres) {
-          const zsem::Signal &s = mod.signals[static_cast<size_t>(mod.signals[static_cast<size_t>(p)].pre_of)];
-          bool present = false;
-          if (s.kind == zsem::Signal_kind::input)
-            present = (bits >> sim.input_index(s.name)) & 1;
-          for (const String &o : re.outputs) present |= o == s.name;
-          k.push_back(present);
+        key k;
+        for (size_t i = 0; i < re.instances.size(); ++i) {
+          const zsim::Reaction::Instance_state &in = re.instances[i];
+          const int instance = static_cast<int>(i);
+          for (int t : in.fired) r.taken.insert({instance, t});
+          k.push_back(in.active);
+          if (!in.active) continue;
+          for (int s : in.stars) {
+            k.push_back(s);
+            if (s >= 0) r.active.insert({instance, s});
+          }
+          for (char p : in.pres_next) k.push_back(p);
+          for (int64_t v : in.variables) k.push_back(static_cast<int>(v));
         }
-        for (int s : re.active_stars) r.active.insert(s);
-        for (int t : re.fired_transitions) r.taken.insert(t);
         for (const String &o : re.outputs) r.emitted.insert(o);
         if (seen.count(k)) continue;
         std::vector<int> longer = path;
@@ -85,6 +95,45 @@ bool pres_follow_only_visible(const random_chart::Chart &c) {
   return true;
 }
 
+// What the explicit exploration finds, compared with the verifier's
+// findings; every trace the verifier gives must replay. Returns the number
+// of traces replayed.
+int compare(zsim::Simulator &sim, const explicit_result &e, const zver::Result &v) {
+  const zsem::Compiled_chart &cc = *sim.compiled();
+  EXPECT_EQ(v.reachable, std::to_string(e.states));
+  std::set<zver::Element> unreachable, never_taken;
+  std::set<String> never_emitted;
+  for (size_t i = 0; i < cc.instances.size(); ++i) {
+    const zsem::Module &mod = cc.module_of(cc.instances[i]);
+    for (size_t s = 0; s < mod.stars.size(); ++s)
+      if (!e.active.count({static_cast<int>(i), static_cast<int>(s)}))
+        unreachable.insert({static_cast<int>(i), static_cast<int>(s)});
+    for (size_t t = 0; t < mod.transitions.size(); ++t)
+      if (!e.taken.count({static_cast<int>(i), static_cast<int>(t)}))
+        never_taken.insert({static_cast<int>(i), static_cast<int>(t)});
+  }
+  const zsem::Module &mod = cc.top();
+  for (int slot : mod.outputs)
+    if (!e.emitted.count(mod.signals[static_cast<size_t>(slot)].name))
+      never_emitted.insert(mod.signals[static_cast<size_t>(slot)].name);
+  EXPECT_EQ(std::set<zver::Element>(v.unreachable_stars.begin(), v.unreachable_stars.end()), unreachable);
+  EXPECT_EQ(std::set<zver::Element>(v.never_taken.begin(), v.never_taken.end()), never_taken);
+  std::set<String> verify_never_emitted;
+  for (int slot : v.never_emitted) verify_never_emitted.insert(mod.signals[static_cast<size_t>(slot)].name);
+  EXPECT_EQ(verify_never_emitted, never_emitted);
+  // Every trace replays: an error's stops on its last instant, a
+  // property's runs to its end.
+  zver::Result replayed = v;
+  zver::mark_reproduced(sim, replayed);
+  int traces = 0;
+  for (const zver::Finding &f : replayed.findings) {
+    if (f.kind == zver::Finding::property && !f.found) continue;
+    ++traces;
+    EXPECT_TRUE(f.reproduced) << f.what << " line " << f.line;
+  }
+  return traces;
+}
+
 void compare_on_random_charts(const random_chart::Options &o, unsigned seed) {
   std::mt19937 rng(seed);
   int compared = 0, traces = 0;
@@ -96,38 +145,12 @@ void compare_on_random_charts(const random_chart::Options &o, unsigned seed) {
     zsim::Simulator sim;
     String error;
     if (!sim.load(*doc, ".", error)) continue;
-    const zsem::Compiled_chart &cc = *sim.compiled();
     SCOPED_TRACE("round " + std::to_string(round));
-    const zver::Result v = zver::verify(cc, "never 0\nreachable 1\n", "p");
+    const zver::Result v = zver::verify(*sim.compiled(), "never 0\nreachable 1\n", "p");
     ASSERT_TRUE(v.error.empty()) << v.error;
     ASSERT_FALSE(v.data_abstracted);
-    const explicit_result e = explore(sim, cc);
     ++compared;
-    EXPECT_EQ(v.reachable, std::to_string(e.states));
-    const zsem::Module &mod = cc.top();
-    std::set<int> unreachable, never_taken;
-    std::set<String> never_emitted;
-    for (size_t s = 0; s < mod.stars.size(); ++s)
-      if (!e.active.count(static_cast<int>(s))) unreachable.insert(static_cast<int>(s));
-    for (size_t t = 0; t < mod.transitions.size(); ++t)
-      if (!e.taken.count(static_cast<int>(t))) never_taken.insert(static_cast<int>(t));
-    for (int slot : mod.outputs)
-      if (!e.emitted.count(mod.signals[static_cast<size_t>(slot)].name))
-        never_emitted.insert(mod.signals[static_cast<size_t>(slot)].name);
-    EXPECT_EQ(std::set<int>(v.unreachable_stars.begin(), v.unreachable_stars.end()), unreachable);
-    EXPECT_EQ(std::set<int>(v.never_taken.begin(), v.never_taken.end()), never_taken);
-    std::set<String> verify_never_emitted;
-    for (int slot : v.never_emitted) verify_never_emitted.insert(mod.signals[static_cast<size_t>(slot)].name);
-    EXPECT_EQ(verify_never_emitted, never_emitted);
-    // Every trace replays: an error's stops on its last instant, a
-    // property's runs to its end.
-    zver::Result replayed = v;
-    zver::mark_reproduced(sim, replayed);
-    for (const zver::Finding &f : replayed.findings) {
-      if (f.kind == zver::Finding::property && !f.found) continue;
-      ++traces;
-      EXPECT_TRUE(f.reproduced) << f.what << " line " << f.line;
-    }
+    traces += compare(sim, explore(sim), v);
     if (::testing::Test::HasFailure()) break;
   }
   EXPECT_GT(traces, 300);
@@ -184,6 +207,159 @@ TEST(VerifyDifferential, BooleanVariablesNotFollowedAreAbstracted) {
     const zver::Result v = zver::verify(*sim.compiled(), "", "p");
     ASSERT_TRUE(v.error.empty()) << v.error;
     EXPECT_EQ(v.data_abstracted, k.in_star);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// More final stars in a run chart, so that runs terminate; and a normal
+// termination on some stars holding a run, unconditioned or on an input, to
+// the star itself or to a target of one of its transitions.
+void end_runs_often(std::mt19937 &rng, random_chart::Chart &c) {
+  for (random_chart::Chart &run : c.runs) {
+    for (size_t s = 1; s < run.stars.size(); ++s)
+      if (rng() % 2 == 0) run.stars[s].final = true;
+    end_runs_often(rng, run);
+  }
+  for (size_t s = 0; s < c.stars.size(); ++s) {
+    if (c.stars[s].run < 0 || rng() % 2) continue;
+    random_chart::Transition t;
+    t.source = t.target = static_cast<int>(s);
+    for (const random_chart::Transition &u : c.transitions)
+      if (u.source == t.source && rng() % 2) t.target = u.target;
+    t.kind = zsem::normal_termination;
+    t.priority = static_cast<int>(rng() % 3) - 1;
+    t.empty = rng() % 2;
+    t.condition.op = random_chart::Expr::present;  // the first signal
+    t.text = c.signals.front().name;
+    c.transitions.push_back(t);
+  }
+}
+
+// A third level: each run chart gets a run of its own (a fresh run chart,
+// its inputs and outputs renamed to the run chart's signals) on some of its
+// stars.
+void nest_runs(std::mt19937 &rng, const random_chart::Options &o, random_chart::Chart &c) {
+  int index = static_cast<int>(c.runs.size());
+  for (random_chart::Chart &mid : c.runs) {
+    random_chart::Chart leaf = random_chart::detail::random_run_chart(rng, o, index++);
+    for (random_chart::Star &st : mid.stars) {
+      if (st.final || rng() % 2) continue;
+      st.run = 0;
+      for (int f : leaf.formals) {
+        const bool in = leaf.signals[static_cast<size_t>(f)].kind == random_chart::input;
+        const std::vector<int> actual = random_chart::detail::signals_where(
+            mid, false, in ? std::vector<random_chart::Sig_kind>{random_chart::input, random_chart::local}
+                           : std::vector<random_chart::Sig_kind>{random_chart::output, random_chart::local});
+        st.binding.push_back(random_chart::detail::pick(rng, actual));
+      }
+    }
+    mid.runs = {leaf};
+  }
+}
+
+struct Runs_case {
+  const char *what;
+  int components, bool_variables;
+  bool three_levels;
+  unsigned seed;
+  int with_runs;  // at least this many charts start a run (a run in a run)
+};
+
+// Charts whose stars hold runs of two run charts (their own locals and pres,
+// inputs and outputs renamed to the chart's signals), started fresh on each
+// entry, killed on leaving, suspended with their star, ended by normal
+// termination when all their components have terminated.
+void compare_with_runs(const Runs_case &k) {
+  SCOPED_TRACE(k.what);
+  random_chart::Options o = pure_options();
+  o.runs = 2;
+  o.run_valued = false;
+  o.components = k.components;
+  o.bool_variables = k.bool_variables;
+  o.run_star_percent = 50;
+  std::mt19937 rng(k.seed);
+  test_support::TempDir dir;  // each chart overwrites the previous one
+  int compared = 0, traces = 0, with_runs = 0, run_ended = 0;
+  const bool failed_before = ::testing::Test::HasFailure();
+  for (int round = 0; compared < 300; ++round) {
+    ASSERT_LT(round, 3000);
+    random_chart::Chart c = random_chart::random_chart(rng, o);
+    if (k.three_levels) nest_runs(rng, o, c);
+    end_runs_often(rng, c);
+    ASSERT_FALSE(random_chart::write(c, dir.path()).empty());
+    const auto doc = random_chart::build(c);
+    zsim::Simulator sim;
+    String error;
+    if (!sim.load(*doc, dir.path(), error)) continue;
+    SCOPED_TRACE("round " + std::to_string(round));
+    const zsem::Compiled_chart &cc = *sim.compiled();
+    const zver::Result v = zver::verify(cc, "never 0\nreachable 1\n", "p");
+    ASSERT_TRUE(v.error.empty()) << v.error;
+    ASSERT_FALSE(v.data_abstracted);
+    ++compared;
+    const explicit_result e = explore(sim);
+    traces += compare(sim, e, v);
+    // A run (in a run, for three levels) that is started.
+    for (const zver::Element &a : e.active)
+      if (cc.instances[static_cast<size_t>(a.instance)].parent >= (k.three_levels ? 1 : 0)) {
+        ++with_runs;
+        break;
+      }
+    for (const zver::Element &t : e.taken)
+      if (cc.module_of(cc.instances[static_cast<size_t>(t.instance)])
+              .transitions[static_cast<size_t>(t.ident)].kind == zsem::normal_termination) {
+        ++run_ended;
+        break;
+      }
+    if (::testing::Test::HasFailure() && !failed_before) break;
+  }
+  // Both sides are exercised: most charts have runs, some runs end.
+  EXPECT_GT(with_runs, k.with_runs);
+  EXPECT_GT(run_ended, 2);
+  EXPECT_GT(traces, 300);
+}
+
+TEST(VerifyDifferential, ChartsWithRunsMatchTheSimulator) {
+  const Runs_case cases[] = {
+      {"two levels", 3, 0, false, 24, 150},
+      {"two levels, boolean variables", 2, 1, false, 25, 150},
+      {"three levels", 3, 0, true, 26, 80},
+  };
+  for (const Runs_case &k : cases) compare_with_runs(k);
+}
+
+// Random charts on which the verifier once differed from the simulator,
+// and the examples with runs.
+TEST(VerifyDifferential, ChartsThatDifferedMatchTheSimulator) {
+  const String data = String(ZENTIX_TEST_DATA) + "/verify_runs/";
+  struct Case {
+    String folder, chart;
+  } cases[] = {
+      // A run's normal termination may end it on its condition alone, though
+      // its own star holds no run: the chart waits on it (causality error).
+      {data + "may_end", "top.znt"},
+      // A normal termination whose run may still terminate keeps its
+      // actions possible until its run is done.
+      {data + "termination_alive", "top.znt"},
+      // A run's suspension stays possible while its strong test, surely
+      // taken once reached, waits for its host's body: a causality error.
+      {data + "suspension_alive", "top.znt"},
+      {ZENTIX_EXAMPLES, "abro.znt"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.folder + "/" + c.chart);
+    const auto chart = parse(c.folder + "/" + c.chart);
+    ASSERT_TRUE(chart);
+    zsim::Simulator sim;
+    String error;
+    ASSERT_TRUE(sim.load(*chart, c.folder, error)) << error;
+    ASSERT_GT(sim.compiled()->instances.size(), 1u);
+    const zver::Result v = zver::verify(*sim.compiled(), "never 0\nreachable 1\n", "p");
+    ASSERT_TRUE(v.error.empty()) << v.error;
+    compare(sim, explore(sim), v);
   }
 }
 

@@ -31,3 +31,34 @@ inline std::string lockstep(const std::string &emitter, const std::string &confl
 }
 
 }  // namespace verify_support
+
+namespace verify_support {
+
+// A chart whose star W runs sub.znt (module Sub, its input g renamed to go,
+// its output o to O): Sub goes from X to the final star Y on g, emitting o,
+// and never takes its transition to Z; `twice` names a second star X in Sub.
+// W's normal termination leaves for V as soon as Sub has terminated.
+inline std::string outer() {
+  return "Name: outer : synccharts_model:;\n\nType:\npure\n;\n\nInput:\ngo: pure\n;\n\n"
+         "Sensor:\n;\n\nOutput:\nO: pure\n;\n\nLocal:\n;\n\nVariable:\n;\n\nRun:\n"
+         "\".\": sub: Sub: \nInput:\ng: pure;\nSensor:\n;\nOutput:\no: pure;\n\n;\n\n"
+         "Function:\n;\n\nConstant:\n;\n\nPre:\n;\n\nAction:\n;\n\nStar:\n"
+         "NS: \"W\" 3 3 : 0 \"go\\g,O\\o\" :  ,\nNS: \"V\" 8 3 : -1 :  \n;\n\n"
+         "Transition:\n"
+         "From: -1 To: 0 Type: 1 By: : 1.5 2.5 0 \"\" / ,\n"
+         "From: 0 To: 1 Type: 3 By: : 5.5 2.5 0 \"\" / \n;\n";
+}
+
+inline std::string sub(bool twice = false) {
+  return "Name: Sub : synccharts_model:;\n\nType:\npure\n;\n\nInput:\ng: pure\n;\n\n"
+         "Sensor:\n;\n\nOutput:\no: pure\n;\n\nLocal:\n;\n\nVariable:\n;\n\nRun:\n;\n\n"
+         "Function:\n;\n\nConstant:\n;\n\nPre:\n;\n\nAction:\n\"emit o\"\n;\n\nStar:\n"
+         "NS: \"X\" 3 3 : -1 :  ,\nFS: \"Y\" 8 3 : -1 : 0 ,\n"
+         "NS: \"" + std::string(twice ? "X" : "Z") + "\" 8 6 : -1 :  \n;\n\n"
+         "Transition:\n"
+         "From: -1 To: 0 Type: 1 By: : 1.5 2.5 0 \"\" / ,\n"
+         "From: 0 To: 1 Type: 1 By: : 5.5 2.5 0 \"g\" / ,\n"
+         "From: 0 To: 2 Type: 1 By: : 5.5 5.5 1 \"0\" / \n;\n";
+}
+
+}  // namespace verify_support

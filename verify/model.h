@@ -3,15 +3,24 @@
 // instant's inputs, computed with the constructive semantics of
 // docs/semantics.md (what the simulator does, instant by instant).
 //
-// State: a "before the first instant" bit, the current star of every
-// component (binary code; one code more for "no star", after a transition
-// without target) and, per pre, the presence of the signal it follows in the
-// previous instant. Each state bit has a next-state twin just below it.
-// A boolean variable that only its component's transitions assign, from
-// constants and such variables, is a state bit too. Inputs are free in each
-// instant. Other data is abstracted: a value test that reads it is a free
-// choice of each instant (an "oracle" variable), other assignments are not
-// followed, valued signals count by their presence only.
+// State: a "before the first instant" bit and, for every instance of the run
+// tree (the chart, each star's run, however deep), the current star of each
+// of its components (binary code; one code more for "no star", after a
+// transition without target), per pre the presence of the signal it follows
+// in the previous instant, and its followed boolean variables. A run whose
+// star is not current has every bit at 0. Each state bit has a next-state
+// twin just below it. A boolean variable that only its component's
+// transitions assign, from constants and such variables, is a state bit.
+// Inputs are free in each instant. Other data is abstracted: a value test
+// that reads it is a free choice of each instant (an "oracle" variable),
+// other assignments are not followed, valued signals count by their presence
+// only.
+//
+// One instant is computed over "roles": the chart reacting from its stars or
+// starting (first instant), and below each, for each star holding a run, the
+// run going on (its star's body reacts) and the run starting (its star is
+// entered). A run left and entered again in one instant reacts in both roles,
+// each with its own incarnation of the run's locals.
 #pragma once
 
 #include <memory>
@@ -24,8 +33,7 @@ namespace zver {
 
 class Model {
  public:
-  // Builds the model; the chart must outlive it. Flat charts only (instance
-  // tree of the chart alone): see supported().
+  // Builds the model; the chart must outlive it.
   Model(const zsem::Compiled_chart &chart, size_t node_budget = 0);
 
   bddpp_manager &m() { return *m_; }
@@ -44,22 +52,32 @@ class Model {
   // states: (state, inputs) pairs.
   bdd pre_pairs(const bdd &states, const bdd &next_cube);
 
-  // Functions of (state, inputs) for one instant:
-  bdd active(int star) const;            // the star is current (before)
-  bdd next_active(int star);             // the star is current after
-  const bdd &taken(int transition) const { return taken_[transition]; }
-  const bdd &present(int signal) const { return present_[signal]; }  // global slot
+  // Functions of (state, inputs) for one instant, for a star or transition
+  // of an instance of the run tree (0: the chart):
+  bdd active(int instance, int star) const;  // the star is current (before)
+  bdd next_active(int instance, int star);   // the star is current after
+  const bdd &taken(int instance, int transition) const {
+    return taken_[static_cast<size_t>(instance)][static_cast<size_t>(transition)];
+  }
+  const bdd &present(int signal) const { return present_[signal]; }  // global slot of the chart
   const bdd &causality() const { return causality_; }
   // Unknown signals of a causality error (global slots).
   std::vector<int> unknown_signals(const bdd &where);
   struct Conflict {
+    int instance = 0;
     int star = -1;  // -1: a component's initial transitions
     int component = -1;
     int first = -1, second = -1;  // transitions
     bdd when;
   };
   const std::vector<Conflict> &conflicts() const { return conflicts_; }
-  const std::vector<bdd> &no_initial() const { return no_initial_; }  // per component
+  // A component (of an instance) whose start finds no initial transition.
+  struct Start_error {
+    int instance = 0;
+    int component = -1;
+    bdd when;
+  };
+  const std::vector<Start_error> &no_initial() const { return no_initial_; }
 
   // Variable sets.
   const bdd &state_vars() const { return state_set_; }
@@ -76,33 +94,79 @@ class Model {
   struct Tri {
     bdd t, f;  // known true, known false
   };
+  // The state bits of one instance.
+  struct Bits {
+    std::vector<std::vector<int>> comp;  // per component
+    std::vector<int> var;                // per module variable, -1 when not followed
+    bdd alive_now;                       // the instance runs (before the instant)
+  };
+  // One role of an instance in an instant (see above) and what the last
+  // pass computed for it.
+  struct Role {
+    int inst = 0;
+    int parent = -1;      // role
+    int host = -1;        // the parent's star holding the run
+    bool starting = false;
+    bool fresh = false;   // a run's start: pres absent, variables false
+    std::vector<int> inc;     // per module signal slot: incarnation
+    std::vector<int> oracle;  // per module transition, -1: none
+    std::vector<int> by_global;  // global slot -> incarnation, -1 out of scope
+    std::vector<int> going_on, start;  // per star: the child roles, -1 without run
+    bdd gate_def, gate_pos;   // going on: the host's body surely / possibly reacts;
+                              // starting: the start surely / possibly happens
+    bdd end;                  // this run is the one current at the end of the instant
+    std::vector<bdd> def, pos, raw, en_t, surely;  // per transition
+    std::vector<bdd> body_def, body_pos, strong_none, weak_none, nt_none;  // per star
+    std::vector<bdd> after_body;    // per star: the body and its run surely done
+    std::vector<bdd> initial_none;  // per component
+    std::vector<bdd> var_now;       // per module variable
+    bdd term_def, can_end;          // going on: terminated after the instant
+    bdd done;                       // a run: its reaction (or start) surely complete
+  };
+  // An incarnation of a signal: a global slot in one role's scope.
+  struct Incarnation {
+    int global = -1;
+    int input_var = -1;    // an input of the chart
+    int pre_bit = -1;      // a pre read from the state
+    bool fixed_absent = false;  // a pre of a run's start
+  };
   void declare();
-  Tri condition(const zsem::Condition &c, int transition, const std::vector<bdd> &must,
-                const std::vector<bdd> &may);
-  Tri expr(const zsem::Expr &e, int node, const std::vector<bdd> &must, const std::vector<bdd> &may);
+  void make_roles(int parent, int inst, int host, bool starting);
+  Tri signal(const Role &r, int slot) const;
+  Tri expr(const Role &r, const zsem::Expr &e, int node, bool fresh);
+  Tri condition(const Role &r, int transition, bool fresh);
   void react();
-  void track_variables();
-  bool boolean_tree(const zsem::Expr &e, int node, bool signals) const;
-  bdd code(int component, int value, bool next) const;
+  void pass(int role, std::vector<bdd> &out_must, std::vector<bdd> &out_may);
+  bdd incarnation_present(int inc) const;
+  void finish();
+  std::vector<int> track_variables(const zsem::Module &mod) const;
+  bool boolean_tree(const zsem::Expr &e, int node, bool signals, const std::vector<int> &followed) const;
+  bdd code(int instance, int component, int value, bool next) const;
+  int code_of(const zsem::Module &mod, int component, int star) const;
+  bdd code_is(int instance, int component, int star) const;
+  const zsem::Module &module(int instance) const {
+    return chart_.module_of(chart_.instances[static_cast<size_t>(instance)]);
+  }
 
   const zsem::Compiled_chart &chart_;
   std::unique_ptr<bddpp_manager> m_;
   bool has_data_ = false;
-  // Variables (numbers): first bit, component bits, pre bits (current; the
-  // next twin is the number + 1); inputs; oracles per transition (-1 none).
   int first_ = -1;
-  std::vector<std::vector<int>> comp_bits_;
+  std::vector<Bits> bits_;      // per instance
   std::vector<int> pre_bit_;    // per global signal, -1 when not a pre
   std::vector<int> input_var_;  // per global signal, -1 when not an input
-  std::vector<int> oracle_;     // per transition of the top module
-  std::vector<int> var_bit_;    // per variable of the top module, -1 when not tracked
-  std::vector<bdd> var_now_;    // per variable: its value where an expression reads it
+  std::vector<Role> roles_;  // 0: the chart going on
+  int top_start_ = 1;        // the chart starting
+  std::vector<Incarnation> incs_;
   std::vector<int> cur_vars_, next_vars_;
   int to_current_ = -1, to_next_ = -1;
   bdd state_set_, next_set_, input_set_, initial_, valid_, causality_;
-  std::vector<bdd> present_, taken_, no_initial_, must_, may_;
-  std::vector<std::vector<bdd>> next_is_;  // per component, per code
+  std::vector<bdd> present_, must_, may_;
+  std::vector<std::vector<bdd>> taken_;                 // per instance, per transition
+  std::vector<std::vector<std::vector<bdd>>> next_is_;  // per instance, component, code
+  std::vector<bdd> alive_next_;                         // per instance
   std::vector<Conflict> conflicts_;
+  std::vector<Start_error> no_initial_;
   std::vector<bdd> partitions_;  // the transition relation, by parts
 };
 

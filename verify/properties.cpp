@@ -114,17 +114,33 @@ class cond_reader {
     }
     return fail("unknown name \"" + t + "\"");
   }
+  // NAME, or HOST/NAME for a star of the run of star HOST, as deep as runs
+  // go; each part names one star of its chart.
   bool star(const String &name, bdd &out) {
-    const zsem::Module &mod = model_.top();
-    int found = -1, count = 0;
-    for (size_t s = 0; s < mod.stars.size(); ++s)
-      if (mod.stars[s].name == name) {
-        found = static_cast<int>(s);
-        ++count;
+    const zsem::Compiled_chart &chart = model_.chart();
+    int instance = 0, found = -1;
+    size_t from = 0;
+    for (;;) {
+      const size_t slash = name.find('/', from);
+      const String part = name.substr(from, slash == String::npos ? String::npos : slash - from);
+      if (found >= 0) {
+        const zsem::Instance &in = chart.instances[static_cast<size_t>(instance)];
+        instance = in.child.empty() ? -1 : in.child[static_cast<size_t>(found)];
+        if (instance < 0) return fail("unknown star \"" + name + "\"");
       }
-    if (count == 0) return fail("unknown star \"" + name + "\"");
-    if (count > 1) return fail("ambiguous star \"" + name + "\"");
-    out = model_.next_active(found);
+      const zsem::Module &mod = chart.module_of(chart.instances[static_cast<size_t>(instance)]);
+      int count = 0;
+      for (size_t s = 0; s < mod.stars.size(); ++s)
+        if (mod.stars[s].name == part) {
+          found = static_cast<int>(s);
+          ++count;
+        }
+      if (count == 0) return fail("unknown star \"" + name + "\"");
+      if (count > 1) return fail("ambiguous star \"" + name + "\"");
+      if (slash == String::npos) break;
+      from = slash + 1;
+    }
+    out = model_.next_active(instance, found);
     next();
     return true;
   }

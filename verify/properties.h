@@ -1,7 +1,8 @@
 // The property file of -verify: one property per line, `#` comments,
 // `never COND` or `reachable COND`, COND in the condition language over the
 // chart's inputs, outputs, locals and pres, plus `@STAR` (the star is
-// active at the end of the instant).
+// active at the end of the instant; `@HOST/STAR` for a star of the run of
+// star HOST, as deep as runs go).
 #pragma once
 
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <sstream>
 
 #include "simulate/simulator.h"
@@ -15,12 +16,30 @@ namespace {
 
 String priority_text(int p) { return p < 0 ? String("default") : std::to_string(p); }
 
-String transition_text(const zsem::Module &mod, int t) {
+// The stars holding the runs down to an instance, each followed by "/".
+String run_path(const zsem::Compiled_chart &chart, int instance) {
+  if (instance <= 0) return "";
+  const zsem::Instance &in = chart.instances[static_cast<size_t>(instance)];
+  return run_path(chart, in.parent) + star_text(chart, in.parent, in.parent_star) + "/";
+}
+
+}  // namespace
+
+String star_text(const zsem::Compiled_chart &chart, int instance, int star) {
+  const zsem::Module &mod = chart.module_of(chart.instances[static_cast<size_t>(instance)]);
+  const String name = mod.stars[static_cast<size_t>(star)].name;
+  return instance == 0 ? name : run_path(chart, instance) + name;
+}
+
+String transition_text(const zsem::Compiled_chart &chart, int instance, int t) {
+  const zsem::Module &mod = chart.module_of(chart.instances[static_cast<size_t>(instance)]);
   const zsem::Transition &tr = mod.transitions[static_cast<size_t>(t)];
-  const String from = tr.source < 0 ? String("initial") : mod.stars[static_cast<size_t>(tr.source)].name;
-  const String to = tr.target < 0 ? String("final") : mod.stars[static_cast<size_t>(tr.target)].name;
+  const String from = tr.source < 0 ? String("initial") : star_text(chart, instance, tr.source);
+  const String to = tr.target < 0 ? String("final") : star_text(chart, instance, tr.target);
   return from + " -> " + to + " (priority " + priority_text(tr.priority) + ")";
 }
+
+namespace {
 
 // Breadth-first layers of reachable states: layer k holds the states first
 // seen at the end of instant k (layer 0: before the first instant).
@@ -86,13 +105,21 @@ Result verify(const zsem::Compiled_chart &chart, const String &props_text, const
   r.reachable = m.Bdd_count_over(x.reach(), model.state_vars()).to_string();
   r.depth = x.depth();
   const zsem::Module &mod = chart.top();
-  for (size_t s = 0; s < mod.stars.size(); ++s)
-    if (m.Bdd_is_zero_tautologic(m.Bdd_and(x.reach(), model.active(static_cast<int>(s)))))
-      r.unreachable_stars.push_back(static_cast<int>(s));
   const bdd runs = m.Bdd_and(x.from(), model.valid());
-  for (size_t t = 0; t < mod.transitions.size(); ++t)
-    if (m.Bdd_is_zero_tautologic(m.Bdd_and(runs, model.taken(static_cast<int>(t)))))
-      r.never_taken.push_back(static_cast<int>(t));
+  for (size_t i = 0; i < chart.instances.size(); ++i) {
+    const int in = static_cast<int>(i);
+    const zsem::Module &im = chart.module_of(chart.instances[i]);
+    for (size_t s = 0; s < im.stars.size(); ++s)
+      if (m.Bdd_is_zero_tautologic(m.Bdd_and(x.reach(), model.active(in, static_cast<int>(s)))))
+        r.unreachable_stars.push_back({in, static_cast<int>(s)});
+  }
+  for (size_t i = 0; i < chart.instances.size(); ++i) {
+    const int in = static_cast<int>(i);
+    const zsem::Module &im = chart.module_of(chart.instances[i]);
+    for (size_t t = 0; t < im.transitions.size(); ++t)
+      if (m.Bdd_is_zero_tautologic(m.Bdd_and(runs, model.taken(in, static_cast<int>(t)))))
+        r.never_taken.push_back({in, static_cast<int>(t)});
+  }
   for (int slot : mod.outputs) {
     const bdd emitted = model.present(chart.instances[0].signal_of[static_cast<size_t>(slot)]);
     if (m.Bdd_is_zero_tautologic(m.Bdd_and(runs, emitted))) r.never_emitted.push_back(slot);
@@ -103,10 +130,10 @@ Result verify(const zsem::Compiled_chart &chart, const String &props_text, const
     Finding f;
     f.kind = Finding::nondeterminism;
     if (!x.trace_to(c.when, f.trace)) continue;
-    const String place = c.star >= 0 ? mod.stars[static_cast<size_t>(c.star)].name
-                                     : "component " + std::to_string(c.component);
-    f.what = "non-determinism reachable in " + place + " (" + transition_text(mod, c.first) +
-             " and " + transition_text(mod, c.second) + ")";
+    const String place = c.star >= 0 ? star_text(chart, c.instance, c.star)
+                                     : "component " + run_path(chart, c.instance) + std::to_string(c.component);
+    f.what = "non-determinism reachable in " + place + " (" + transition_text(chart, c.instance, c.first) +
+             " and " + transition_text(chart, c.instance, c.second) + ")";
     r.findings.push_back(f);
   }
   {
@@ -121,11 +148,12 @@ Result verify(const zsem::Compiled_chart &chart, const String &props_text, const
       r.findings.push_back(f);
     }
   }
-  for (size_t c = 0; c < model.no_initial().size(); ++c) {
+  for (const Model::Start_error &e : model.no_initial()) {
     Finding f;
     f.kind = Finding::causality;
-    if (!x.trace_to(model.no_initial()[c], f.trace)) continue;
-    f.what = "no initial transition enabled reachable in component " + std::to_string(c);
+    if (!x.trace_to(e.when, f.trace)) continue;
+    f.what = "no initial transition enabled reachable in component " + run_path(chart, e.instance) +
+             std::to_string(e.component);
     r.findings.push_back(f);
   }
   for (const Property &p : props) {
@@ -137,6 +165,19 @@ Result verify(const zsem::Compiled_chart &chart, const String &props_text, const
     r.findings.push_back(f);
   }
   return r;
+}
+
+bool verify_within_budget(const zsem::Compiled_chart &chart, const String &props_text,
+                          const String &props_name, Result &r) {
+  try {
+    r = verify(chart, props_text, props_name);
+    return true;
+  } catch (const bdd_budget_exceeded &) {
+  } catch (const std::bad_alloc &) {
+  }
+  r = Result();
+  r.error = "too large to verify within the decision-diagram budget or the available memory";
+  return false;
 }
 
 String trace_file(const Finding &f, int error_number, const String &base) {
@@ -173,9 +214,10 @@ String report(const zsem::Compiled_chart &chart, const Result &r, const String &
   out << "reachable states: " << r.reachable << "\n";
   out << "depth: " << r.depth << "\n";
   if (r.data_abstracted) out << "data abstracted\n";
-  for (int s : r.unreachable_stars)
-    out << "unreachable star: " << mod.stars[static_cast<size_t>(s)].name << "\n";
-  for (int t : r.never_taken) out << "transition never taken: " << transition_text(mod, t) << "\n";
+  for (const Element &s : r.unreachable_stars)
+    out << "unreachable star: " << star_text(chart, s.instance, s.ident) << "\n";
+  for (const Element &t : r.never_taken)
+    out << "transition never taken: " << transition_text(chart, t.instance, t.ident) << "\n";
   for (int slot : r.never_emitted)
     out << "output never emitted: " << mod.signals[static_cast<size_t>(slot)].name << "\n";
   int errors = 0;
@@ -263,11 +305,11 @@ int run_verify(const znt_tpen_fichier &chart, const String &chart_path, const St
     return 6;
   }
   const zsem::Compiled_chart &cc = *sim.compiled();
-  if (cc.instances.size() > 1) {
-    err << chart_path << ": charts with runs are not verified yet" << std::endl;
+  Result r;
+  if (!verify_within_budget(cc, props_text, props_path, r)) {
+    err << chart_path << ": " << r.error << std::endl;
     return 7;
   }
-  Result r = verify(cc, props_text, props_path);
   if (!r.error.empty()) {
     err << r.error << std::endl;
     return 7;

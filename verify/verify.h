@@ -28,20 +28,35 @@ struct Finding {
   bool reproduced = true;  // replayed by the simulator as stated
 };
 
+// A star or transition of an instance of the run tree (0: the chart).
+struct Element {
+  int instance = 0;
+  int ident = -1;
+  bool operator<(const Element &o) const {
+    return instance != o.instance ? instance < o.instance : ident < o.ident;
+  }
+  bool operator==(const Element &o) const { return instance == o.instance && ident == o.ident; }
+};
+
 struct Result {
   String error;  // set when nothing could be explored (property errors)
   String reachable;  // decimal
   int depth = 0;
   bool data_abstracted = false;
-  std::vector<int> unreachable_stars;   // top chart's star idents
-  std::vector<int> never_taken;         // top chart's transition idents
-  std::vector<int> never_emitted;       // output slots
+  std::vector<Element> unreachable_stars;
+  std::vector<Element> never_taken;
+  std::vector<int> never_emitted;       // the chart's output slots
   std::vector<Finding> findings;        // errors, then properties in file order
 };
 
 // Explores the compiled chart. props_text is the property file's content
 // (empty: no property), props_name its name for error locations.
 Result verify(const zsem::Compiled_chart &chart, const String &props_text, const String &props_name);
+
+// verify(), false with r.error set when the decision diagrams outgrow their
+// node budget or the memory (nothing is reported then).
+bool verify_within_budget(const zsem::Compiled_chart &chart, const String &props_text,
+                          const String &props_name, Result &r);
 
 // The report lines (see docs/verify.md); trace files named after base
 // (the chart's path without extension) are written by write_traces.
@@ -50,6 +65,11 @@ String report(const zsem::Compiled_chart &chart, const Result &r, const String &
 bool write_traces(const zsem::Compiled_chart &chart, const Result &r, const String &base);
 String trace_file(const Finding &f, int error_number, const String &base);
 String trace_text(const zsem::Compiled_chart &chart, const Trace &t);
+// Names in reports and property files: a run's star as HOST/STAR (the star
+// holding the run, then the run's star; as deep as runs go), a transition
+// as SOURCE -> TARGET (priority P).
+String star_text(const zsem::Compiled_chart &chart, int instance, int star);
+String transition_text(const zsem::Compiled_chart &chart, int instance, int transition);
 
 }  // namespace zver
 

@@ -87,4 +87,42 @@ TEST(VerifyMenu, TheReportThenTheCounterexampleReplayedStepByStep) {
   EXPECT_EQ(test_support::read_file(trace), "\ngo\n\n");
 }
 
+// A chart with runs: the report names the runs' stars after the stars
+// holding them, and the first counterexample replays into its run's error.
+TEST(VerifyMenu, AChartWithRunsAndItsCounterexample) {
+  TempDir dir;
+  for (const char *name : {"uses_nondet_run.znt", "nondet_run.znt"})
+    write_file(dir.file(name), test_support::read_file(std::string(ZENTIX_TEST_DATA) + "/" + name));
+  editor_driver d(dir.file("uses_nondet_run.znt").c_str());
+  d.dialogs.choice_answers.push_back(1);  // "Simulate"
+  Seen seen;
+  Fl::add_timeout(0.1, script, &seen);
+  d.pick(d.editor.check_menu(), 4);
+  Fl::remove_timeout(script, &seen);
+  const String base = dir.file("uses_nondet_run");
+  EXPECT_EQ(seen.report,
+            (std::vector<String>{
+                "reachable states: 2", "depth: 2",
+                "unreachable star: First/One", "unreachable star: First/Two",
+                "unreachable star: Second/One", "unreachable star: Second/Two",
+                "transition never taken: First/Idle -> First/One (priority 3)",
+                "transition never taken: First/Idle -> First/Two (priority 3)",
+                "transition never taken: Second/Idle -> Second/One (priority 3)",
+                "transition never taken: Second/Idle -> Second/Two (priority 3)",
+                "non-determinism reachable in First/Idle (First/Idle -> First/One (priority 3) and "
+                "First/Idle -> First/Two (priority 3)): counterexample in " + base +
+                    ".verify-error-1.trace (2 instants)",
+                "non-determinism reachable in Second/Idle (Second/Idle -> Second/One (priority 3) and "
+                "Second/Idle -> Second/Two (priority 3)): counterexample in " + base +
+                    ".verify-error-2.trace (3 instants)"}));
+  // Instant 1 with no input, "a" toggled for instant 2: the error.
+  ASSERT_GE(seen.history.size(), 2u);
+  EXPECT_EQ(seen.history[0], "1:");
+  EXPECT_EQ(seen.go_toggled[0], 1);
+  EXPECT_EQ(seen.history[1],
+            "2: error: non-determinism in star Idle in run N of star First: transition 1 (Idle -> One) "
+            "in run N of star First and transition 2 (Idle -> Two) in run N of star First are both "
+            "enabled");
+}
+
 }  // namespace
