@@ -1469,10 +1469,11 @@ String Generator::fast_fields() const {
          "  bool fshared[" + nv + "];\n  bool fwritten[" + nv + "];\n";
 }
 
-// The schedule's code: per component, its stars in functions of a bounded
-// number of stars (each a switch on the current star), a table from star to
-// function, and the attempt itself, which commits the instant only when
-// nothing gave it up.
+// The schedule's code: per component, one function per shape of star (stars
+// whose code is the same but for where their transitions lead share it,
+// their targets read from a table), a switch from the current star's shape
+// to its function, and the attempt itself, which commits the instant only
+// when nothing gave it up.
 void Generator::fast_functions() {
   const String &p = p_;
   const zsem::Module &m = module_of(0);
