@@ -322,40 +322,37 @@ void install_tables(znt_tpen_fichier &chart, const chart_tables &t,
   settle(chart);
 }
 
-void apply_change(znt_tpen_fichier &chart, const chart_change &change) {
+namespace {
+
+// Makes a change (forward) or takes it back: an insertion taken back is a
+// removal, and the reverse.
+void play_change(znt_tpen_fichier &chart, const chart_change &change, bool forward) {
   if (const auto *v = std::get_if<values_change>(&change)) {
-    set_values(chart, v->stars_after, v->transitions_after);
+    set_values(chart, forward ? v->stars_after : v->stars_before,
+               forward ? v->transitions_after : v->transitions_before);
   } else if (const auto *e = std::get_if<elements_change>(&change)) {
-    if (e->removed)
+    if (e->removed == forward)
       remove_elements(chart, *e);
     else
       insert_elements(chart, *e);
   } else if (const auto *a = std::get_if<actions_change>(&change)) {
-    if (a->removed)
+    if (a->removed == forward)
       remove_actions(chart, *a);
     else
       insert_actions(chart, *a);
   } else if (const auto *t = std::get_if<tables_change>(&change)) {
-    install_tables(chart, t->after, actions_of(chart));
+    install_tables(chart, forward ? t->after : t->before, actions_of(chart));
   }
 }
 
+}  // namespace
+
+void apply_change(znt_tpen_fichier &chart, const chart_change &change) {
+  play_change(chart, change, true);
+}
+
 void revert_change(znt_tpen_fichier &chart, const chart_change &change) {
-  if (const auto *v = std::get_if<values_change>(&change)) {
-    set_values(chart, v->stars_before, v->transitions_before);
-  } else if (const auto *e = std::get_if<elements_change>(&change)) {
-    if (e->removed)
-      insert_elements(chart, *e);
-    else
-      remove_elements(chart, *e);
-  } else if (const auto *a = std::get_if<actions_change>(&change)) {
-    if (a->removed)
-      insert_actions(chart, *a);
-    else
-      remove_actions(chart, *a);
-  } else if (const auto *t = std::get_if<tables_change>(&change)) {
-    install_tables(chart, t->before, actions_of(chart));
-  }
+  play_change(chart, change, false);
 }
 
 std::size_t star_bytes(const znt_tpen_etat &e) {
