@@ -1,10 +1,8 @@
 // Determinism check: for every star, at most one outgoing transition may fire
 // for any combination of signals (taking priorities into account) and, in the
 // two automaton models, at least one must.
-#include <stdlib.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -210,19 +208,6 @@ int znt_tpen_fichier::test_determinisme(String &report) const {
   }
   return result;
 }
-
-namespace {
-
-// One name for one file, however the path reaches it.
-String real_path(const String &path) {
-  char *resolved = ::realpath(path.c_str(), nullptr);
-  if (!resolved) return path;
-  const String result = resolved;
-  std::free(resolved);
-  return result;
-}
-
-}  // namespace
 
 int test_determinism_with_runs(const znt_tpen_fichier &chart, const String &chart_path,
                                String &report) {

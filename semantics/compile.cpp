@@ -71,8 +71,8 @@ class Compiler {
 
   Compiled_chart &out_;
   std::vector<Compile_error> &errors_;
-  std::vector<String> stack_;             // run files being compiled
-  std::map<String, int> done_;            // run file -> module
+  std::vector<String> stack_;             // run files being compiled (real paths)
+  std::map<String, int> done_;            // run file's real path -> module
 };
 
 int Compiler::module(const znt_tpen_fichier &doc, const String &path, const String &dir,
@@ -236,12 +236,16 @@ int Compiler::module(const znt_tpen_fichier &doc, const String &path, const Stri
                 quoted(run.declared));
       continue;
     }
-    if (std::find(stack_.begin(), stack_.end(), run.file) != stack_.end()) {
+    // A file is one run chart however its path reaches it ("./a.znt" from
+    // "dir/." is "dir/./a.znt"): compared by real path, a chart running
+    // itself is found whatever the path spelling.
+    const String identity = real_path(run.file);
+    if (std::find(stack_.begin(), stack_.end(), identity) != stack_.end()) {
       error(Compile_error::star, file, s,
             element + ": run " + quoted(run.module_name) + " contains itself");
       continue;
     }
-    auto known = done_.find(run.file);
+    auto known = done_.find(identity);
     if (known != done_.end()) {
       run.module = known->second;
       continue;
@@ -252,14 +256,14 @@ int Compiler::module(const znt_tpen_fichier &doc, const String &path, const Stri
       error(Compile_error::star, file, s,
             element + ": cannot load run " + quoted(run.module_name) + " from " +
                 quoted(run.file));
-      done_[run.file] = -1;
+      done_[identity] = -1;
       continue;
     }
-    stack_.push_back(run.file);
+    stack_.push_back(identity);
     run.module = module(*sub, run.file, directory_of(run.file), true);
     stack_.pop_back();
     // A run chart that failed is reported once, however many stars run it.
-    done_[run.file] = run.module;
+    done_[identity] = run.module;
   }
 
   const znt_tpen_transition *trans = doc.ma_table_transitions();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
+#include <vector>
 
 #include "semantics/compiled_chart.h"
 #include "simulate_support.h"
@@ -155,6 +157,40 @@ TEST(CompiledChart, ErrorsAreLocated) {
   EXPECT_EQ(r.errors[1].ident, 1);
   EXPECT_EQ(r.errors[1].message,
             "transition 1 (W -> W): cannot evaluate action \"emit Z\": unknown signal \"Z\"");
+}
+
+// A run chart that runs itself, directly or through another, is refused
+// however its folder is spelled: the path of the nested run grows
+// ("dir/./a.znt", "dir/././a.znt", ...) but names the same file.
+TEST(CompiledChart, ARunChartRunningItselfIsRefused) {
+  struct Case {
+    const char *name;
+    std::vector<std::pair<const char *, const char *>> runs;  // chart file -> file it runs
+  };
+  const Case cases[] = {
+      {"itself", {{"a", "a"}}},
+      {"through another", {{"a", "b"}, {"b", "a"}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempDir dir;
+    for (const auto &file : c.runs) {
+      Chart_builder sub;
+      sub.input("I");
+      int s = sub.star_with_run("S", sub.run("R", file.second));
+      sub.transition(-1, s, 1, "");
+      ASSERT_TRUE(sub.build()->put_znt(dir.file(std::string(file.first) + ".znt"), "R"));
+    }
+    Chart_builder top;
+    top.input("I");
+    int w = top.star_with_run("W", top.run("R", "a"));
+    top.transition(-1, w, 1, "");
+    zsem::Compile_result r = zsem::compile(*top.build(), dir.path());
+    EXPECT_FALSE(r.chart);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].message.find("run \"R\" contains itself"), String::npos)
+        << r.errors[0].message;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -288,6 +289,14 @@ String directory_of(const String &path) {
   const size_t slash = path.rfind('/');
   if (slash == String::npos) return "";
   return slash == 0 ? String("/") : path.substr(0, slash);
+}
+
+String real_path(const String &path) {
+  char *resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return path;
+  const String result = resolved;
+  std::free(resolved);
+  return result;
 }
 
 String supress_filename_extension(const String &path) {

@@ -40,4 +40,7 @@ String supress_filename_extension(const String &path);
 // The folder part of a file path: "a/b/c.znt" gives "a/b", "/c.znt" gives
 // "/", and a bare file name gives "" (the working directory).
 String directory_of(const String &path);
+// One name for one file, however the path reaches it (links, ".", "..");
+// the path itself when it names no file.
+String real_path(const String &path);
 String relative_directory_path(const String &target, const String &base);
