@@ -78,6 +78,29 @@ TEST(VerifyBatch, AReachableConflictGivesATraceTheSimulatorStopsOn) {
             "and transition 3 (A0 -> A0) are both enabled\n");
 }
 
+// A star that no initial transition reaches belongs to no component: it is
+// never active (the simulator never enters it), in the report and in
+// properties.
+TEST(VerifyBatch, AStarOfNoComponentIsUnreachable) {
+  Folder f;
+  std::string chart = read_file(std::string(ZENTIX_EXAMPLES) + "/toggle.znt");
+  const std::string stars = "NS: \"on\" 5 2 : -1 : 0  \n";
+  ASSERT_NE(chart.find(stars), std::string::npos);
+  chart.replace(chart.find(stars), stars.size(),
+                "NS: \"on\" 5 2 : -1 : 0  ,\nNS: \"lost\" 8 2 : -1 :  \n");
+  write_file(f.dir.file("island.znt"), chart);
+  write_file(f.dir.file("props.txt"), "never @lost\nreachable @lost or @on\n");
+  RunResult r = f.run("island.znt -verify props.txt");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "reading island.znt\n"
+            "reachable states: 2\n"
+            "depth: 2\n"
+            "unreachable star: lost\n"
+            "property 1 holds\n"
+            "property 2 reachable: witness in island.verify-2.trace (2 instants)\n");
+}
+
 TEST(VerifyBatch, PropertiesHoldOrGiveShortestTraces) {
   Folder f;
   write_file(f.dir.file("lockstep.znt"), lockstep("B1"));

@@ -261,6 +261,9 @@ int Model::code_of(const zsem::Module &mod, int component, int star) const {
 }
 
 bdd Model::code_is(int instance, int component, int star) const {
+  // A star no initial transition reaches belongs to no component: it is
+  // never active.
+  if (component < 0) return m_->Bdd_zero();
   return code(instance, component, code_of(module(instance), component, star), false);
 }
 
@@ -272,6 +275,7 @@ bdd Model::active(int instance, int star) const {
 bdd Model::next_active(int instance, int star) {
   const zsem::Module &mod = module(instance);
   const zsem::Star &s = mod.stars[at(star)];
+  if (s.component < 0) return m_->Bdd_zero();
   return next_is_[at(instance)][at(s.component)][at(code_of(mod, s.component, star))];
 }
 
