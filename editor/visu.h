@@ -193,7 +193,8 @@ class visusynccharts : public znt_tpen_fichier {
   String copy_selection() const;
   // Pastes chart-file text as one step, offset from where it was copied;
   // the pasted stars become the selection. The declarations not added are
-  // shown in the Messages window. False when the text is no chart.
+  // shown in the Messages window. False when the text is no chart, which a
+  // message box says.
   bool paste_text(const String &text);
 
   // The sheet's context menu on the item under the pointer (kind and index

@@ -81,6 +81,8 @@ bool visusynccharts::paste_text(const String &text) {
   if (!r.pasted) {
     paste_count_ = 0;
     last_paste_.clear();
+    // Said, not ignored: the user asked for a paste and nothing came.
+    fl_show_Smessages("Paste: the clipboard holds no stars or transitions of a chart.");
     return false;
   }
   clear_selection();

@@ -5,6 +5,8 @@
 #include <FL/Fl_Window.H>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "dialog_script.h"
 #include "editor/formspp.h"
 #include "editor/visu.h"
@@ -98,6 +100,27 @@ TEST_F(ViewSelection, DeleteRemovesTheSelectionAsOneStep) {
   EXPECT_EQ(view.nbr_etats(), 3);
   EXPECT_EQ(view.nbr_transitions(), 2);
   EXPECT_FALSE(view.undo());
+}
+
+// Text that holds no chart fragment pastes nothing and says so; the chart
+// and its history are untouched.
+TEST_F(ViewSelection, PastingTextThatIsNoChartSaysSo) {
+  for (const char *text : {"", "hello", "Star:\n;\n", "Name: m : synccharts_model:;\n"}) {
+    SCOPED_TRACE(text);
+    messages.clear();
+    EXPECT_FALSE(view.paste_text(text));
+    EXPECT_EQ(messages,
+              std::vector<String>({"Paste: the clipboard holds no stars or transitions of a chart."}));
+    EXPECT_EQ(view.nbr_etats(), 3);
+    EXPECT_EQ(view.nbr_transitions(), 2);
+    EXPECT_FALSE(view.undo());
+  }
+  click(2, 2);
+  const String copied = view.copy_selection();
+  messages.clear();
+  EXPECT_TRUE(view.paste_text(copied));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(view.nbr_etats(), 4);
 }
 
 // Dragging one selected star moves the whole selection; the transition
