@@ -229,13 +229,15 @@ random_chart::Stmt emit(int signal) {
   return s;
 }
 
-// b := true, b := false, b := not b.
-random_chart::Stmt assign_b(int how) {
+enum Assign_b { b_false, b_true, b_toggle };  // b := false, b := true, b := not b
+
+random_chart::Stmt assign_b(Assign_b how) {
   random_chart::Stmt s;
   s.kind = random_chart::Stmt::assign;
   const random_chart::Expr b = random_chart::detail::leaf(random_chart::Expr::variable);
-  s.value = how == 2 ? random_chart::detail::node(random_chart::Expr::no, {b})
-                     : random_chart::detail::leaf(how ? random_chart::Expr::tru : random_chart::Expr::fls);
+  s.value = how == b_toggle ? random_chart::detail::node(random_chart::Expr::no, {b})
+                            : random_chart::detail::leaf(how == b_true ? random_chart::Expr::tru
+                                                                       : random_chart::Expr::fls);
   return s;
 }
 
@@ -255,18 +257,27 @@ TEST(VerifyDifferential, StarActionsChangeWhatTheLaterTestsRead) {
     // S sets b to false whenever its body reacts; a suspension sets it to
     // true. The weak test reads false: U is never reached.
     Hand h;
-    const int s = h.star("S", {assign_b(0)}), u = h.star("U");
+    const int s = h.star("S", {assign_b(b_false)}), u = h.star("U");
     h.go(-1, s, strong, -1, "");
-    h.go(s, s, suspension, 0, "a", {assign_b(1)});
+    h.go(s, s, suspension, 0, "a", {assign_b(b_true)});
     h.go(s, u, weak, 1, "b == true", {emit(O)});
     cases.push_back({"the weak test reads the value after the body", h, "U", false, false});
   }
   {
+    // The first instant assigns b true on the initial transition, then
+    // false entering S: the strong test of the second instant reads false.
+    Hand h;
+    const int s = h.star("S", {assign_b(b_false)}), u = h.star("U");
+    h.go(-1, s, strong, -1, "", {assign_b(b_true)});
+    h.go(s, u, strong, 0, "b == true", {emit(O)});
+    cases.push_back({"the initial transition's actions come before its target's", h, "U", false, false});
+  }
+  {
     // The same with a strong transition: it reads true after a suspension.
     Hand h;
-    const int s = h.star("S", {assign_b(0)}), u = h.star("U");
+    const int s = h.star("S", {assign_b(b_false)}), u = h.star("U");
     h.go(-1, s, strong, -1, "");
-    h.go(s, s, suspension, 0, "a", {assign_b(1)});
+    h.go(s, s, suspension, 0, "a", {assign_b(b_true)});
     h.go(s, u, strong, 1, "b == true", {emit(O)});
     cases.push_back({"the strong test reads the value the instant began with", h, "U", true, false});
   }
@@ -278,7 +289,7 @@ TEST(VerifyDifferential, StarActionsChangeWhatTheLaterTestsRead) {
     const int a0 = h.star("A0");
     h.go(-1, a0, strong, -1, "");
     h.go(a0, a0, strong, -1, "a", {emit(L)});
-    const int s = h.star("S", {assign_b(2)}), t = h.star("T");
+    const int s = h.star("S", {assign_b(b_toggle)}), t = h.star("T");
     h.go(-1, s, strong, -1, "");
     h.go(s, t, strong, 0, "not L");
     h.go(s, s, weak, 1, "b == true", {emit(O)});
@@ -292,7 +303,7 @@ TEST(VerifyDifferential, StarActionsChangeWhatTheLaterTestsRead) {
     const int a0 = h.star("A0");
     h.go(-1, a0, strong, -1, "");
     h.go(a0, a0, strong, -1, "a", {emit(L)});
-    const int s = h.star("S", {assign_b(2)}), t = h.star("T");
+    const int s = h.star("S", {assign_b(b_toggle)}), t = h.star("T");
     h.go(-1, s, strong, -1, "");
     h.go(s, t, strong, 0, "L");
     h.go(s, s, weak, 1, "b == true", {emit(O)});
