@@ -331,6 +331,74 @@ TEST(VerifyDifferential, StarActionsChangeWhatTheLaterTestsRead) {
   }
 }
 
+// Three levels: W runs R, whose star S (b := not b) runs Q. In the second
+// instant S's strong test reads b false, its body sets it true, and Q waits
+// on the local L that W's normal termination emits once R has terminated.
+// While Q waits, the simulator still counts S's strong transition to R's
+// final star as a way for R to end, at the value after S's actions: L stays
+// undecided, a causality error.
+TEST(VerifyDifferential, AStarWhoseRunReactsReadsItsStrongTestsAfterItsActions) {
+  using random_chart::Chart;
+  using random_chart::Star;
+  using random_chart::Transition;
+  auto transition = [](int from, int to, const char *condition) {
+    Transition t;
+    t.source = from;
+    t.target = to;
+    t.text = condition;
+    t.empty = t.text.empty();
+    return t;
+  };
+  auto star = [](const char *name, bool final = false) {
+    Star s;
+    s.name = name;
+    s.final = final;
+    return s;
+  };
+  Chart q;
+  q.module = "Q";
+  q.file = "q";
+  q.signals = {{"i", random_chart::input, false}, {"q", random_chart::output, false}};
+  q.formals = {0, 1};
+  q.stars = {star("X"), star("Y")};
+  q.transitions = {transition(-1, 0, ""), transition(0, 1, "not i")};
+  Chart r;
+  r.module = "R";
+  r.file = "r";
+  r.signals = {{"k", random_chart::input, false}, {"p", random_chart::output, false}};
+  r.formals = {0, 1};
+  r.variables = {"b"};
+  r.variable_is_bool = {true};
+  r.stars = {star("S"), star("F", true)};
+  r.stars[0].actions = {assign_b(b_toggle)};
+  r.stars[0].run = 0;
+  r.stars[0].binding = {0, 1};
+  r.runs = {q};
+  r.transitions = {transition(-1, 0, ""), transition(0, 1, "b == true")};
+  r.transitions[0].actions = {assign_b(b_true)};
+  Hand top;
+  const int w = top.star("W"), v = top.star("V");
+  top.c.stars[static_cast<size_t>(w)].run = 0;
+  top.c.stars[static_cast<size_t>(w)].binding = {2, 1};  // k: L, p: O
+  top.c.runs = {r};
+  top.go(-1, w, 1, -1, "");
+  top.go(w, v, zsem::normal_termination, -1, "", {emit(2)});
+  test_support::TempDir dir;
+  ASSERT_FALSE(random_chart::write(top.c, dir.path()).empty());
+  const auto doc = random_chart::build(top.c);
+  zsim::Simulator sim;
+  String error;
+  ASSERT_TRUE(sim.load(*doc, dir.path(), error)) << error;
+  ASSERT_EQ(sim.compiled()->instances.size(), 3u);
+  const zver::Result v_result = zver::verify(*sim.compiled(), "", "p");
+  ASSERT_TRUE(v_result.error.empty()) << v_result.error;
+  EXPECT_FALSE(v_result.data_abstracted);
+  compare(sim, explore(sim), v_result);
+  ASSERT_EQ(v_result.findings.size(), 1u);
+  EXPECT_EQ(v_result.findings[0].kind, zver::Finding::causality);
+  EXPECT_EQ(v_result.findings[0].trace.size(), 2u);
+}
+
 // A boolean variable is followed when one component alone reads and writes
 // it, in its transitions' or its stars' actions; one that two components
 // share is not: the report says the data is abstracted.
