@@ -54,6 +54,8 @@ struct Options {
   // constants and its boolean variables and read by value tests "b == ...",
   // some with a signal's presence ("b == true and I0").
   int bool_variables = 0;
+  // Star actions assign the boolean variables too (as transitions do).
+  bool star_bool_assigns = false;
   int pres = 2;
   int components = 3;   // at most
   int stars = 4;        // per component, at most
@@ -418,7 +420,13 @@ inline void random_body(std::mt19937 &rng, Chart &c, const Options &o,
       Star st;
       st.name = "S" + std::to_string(first + i);
       st.final = o.final_stars && i > 0 && chance(rng, 10);
-      st.actions = random_actions(rng, s, 2);
+      st.actions = random_actions(rng, s, 2, o.star_bool_assigns);
+      // Toggles, so that a body's actions change what its later tests read.
+      if (o.star_bool_assigns)
+        for (Stmt &a : st.actions)
+          if (a.kind == Stmt::assign && static_cast<size_t>(a.target) < c.variable_is_bool.size() &&
+              c.variable_is_bool[a.target] && chance(rng, 50))
+            a.value = node(Expr::no, {leaf(Expr::variable, chance(rng, 70) ? a.target : pick(rng, s.bool_vars))});
       if (runs && !runs->empty() && !st.final && chance(rng, o.run_star_percent)) {
         st.run = below(rng, static_cast<int>(runs->size()));
         const Chart &r = (*runs)[st.run];

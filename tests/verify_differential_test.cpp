@@ -7,6 +7,7 @@
 // simulator to the stated instant.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -179,8 +180,228 @@ TEST(VerifyDifferential, BooleanVariablesMatchTheSimulator) {
   compare_on_random_charts(o, 23);
 }
 
-// A boolean variable that a star's action assigns, or that two components
-// share, is not followed: the report says the data is abstracted.
+// Star actions assign booleans too: the strong and suspension tests read
+// the value the instant began with, the weak and normal termination tests
+// the value after the body's actions.
+TEST(VerifyDifferential, BooleansThatStarActionsAssignMatchTheSimulator) {
+  random_chart::Options o = pure_options();
+  o.bool_variables = 2;
+  o.star_bool_assigns = true;
+  compare_on_random_charts(o, 27);
+}
+
+// A hand-made chart: input a, output O, local L, boolean b; stars and
+// transitions added in order (transition kinds: 0 weak, 1 strong, 2
+// suspension).
+struct Hand {
+  random_chart::Chart c;
+  Hand() {
+    c.module = c.file = "hand";
+    c.signals = {{"a", random_chart::input, false}, {"O", random_chart::output, false},
+                 {"L", random_chart::local, false}};
+    c.variables = {"b"};
+    c.variable_is_bool = {true};
+  }
+  int star(const char *name, std::vector<random_chart::Stmt> actions = {}) {
+    random_chart::Star s;
+    s.name = name;
+    s.actions = std::move(actions);
+    c.stars.push_back(s);
+    return static_cast<int>(c.stars.size()) - 1;
+  }
+  void go(int from, int to, int kind, int priority, const char *condition,
+          std::vector<random_chart::Stmt> actions = {}) {
+    random_chart::Transition t;
+    t.source = from;
+    t.target = to;
+    t.kind = kind;
+    t.priority = priority;
+    t.text = condition;
+    t.empty = t.text.empty();
+    t.actions = std::move(actions);
+    c.transitions.push_back(t);
+  }
+};
+
+random_chart::Stmt emit(int signal) {
+  random_chart::Stmt s;
+  s.target = signal;
+  return s;
+}
+
+enum Assign_b { b_false, b_true, b_toggle };  // b := false, b := true, b := not b
+
+random_chart::Stmt assign_b(Assign_b how) {
+  random_chart::Stmt s;
+  s.kind = random_chart::Stmt::assign;
+  const random_chart::Expr b = random_chart::detail::leaf(random_chart::Expr::variable);
+  s.value = how == b_toggle ? random_chart::detail::node(random_chart::Expr::no, {b})
+                            : random_chart::detail::leaf(how == b_true ? random_chart::Expr::tru
+                                                                       : random_chart::Expr::fls);
+  return s;
+}
+
+// Which value of b each test reads, as the simulator reads it; and when a
+// signal that a weak test may emit is found absent.
+TEST(VerifyDifferential, StarActionsChangeWhatTheLaterTestsRead) {
+  enum { a, O, L };
+  enum { weak, strong, suspension };
+  struct Case {
+    const char *what;
+    Hand chart;
+    const char *star;  // whose reachability is expected
+    bool reachable, causality;
+  };
+  std::vector<Case> cases;
+  {
+    // S sets b to false whenever its body reacts; a suspension sets it to
+    // true. The weak test reads false: U is never reached.
+    Hand h;
+    const int s = h.star("S", {assign_b(b_false)}), u = h.star("U");
+    h.go(-1, s, strong, -1, "");
+    h.go(s, s, suspension, 0, "a", {assign_b(b_true)});
+    h.go(s, u, weak, 1, "b == true", {emit(O)});
+    cases.push_back({"the weak test reads the value after the body", h, "U", false, false});
+  }
+  {
+    // The first instant assigns b true on the initial transition, then
+    // false entering S: the strong test of the second instant reads false.
+    Hand h;
+    const int s = h.star("S", {assign_b(b_false)}), u = h.star("U");
+    h.go(-1, s, strong, -1, "", {assign_b(b_true)});
+    h.go(s, u, strong, 0, "b == true", {emit(O)});
+    cases.push_back({"the initial transition's actions come before its target's", h, "U", false, false});
+  }
+  {
+    // The same with a strong transition: it reads true after a suspension.
+    Hand h;
+    const int s = h.star("S", {assign_b(b_false)}), u = h.star("U");
+    h.go(-1, s, strong, -1, "");
+    h.go(s, s, suspension, 0, "a", {assign_b(b_true)});
+    h.go(s, u, strong, 1, "b == true", {emit(O)});
+    cases.push_back({"the strong test reads the value the instant began with", h, "U", true, false});
+  }
+  {
+    // A0 emits L on a. S flips b and leaves on "not L"; its weak test on b
+    // emits O. With a, L is emitted before anything is found absent: the
+    // body flips b to true and O is emitted without error.
+    Hand h;
+    const int a0 = h.star("A0");
+    h.go(-1, a0, strong, -1, "");
+    h.go(a0, a0, strong, -1, "a", {emit(L)});
+    const int s = h.star("S", {assign_b(b_toggle)}), t = h.star("T");
+    h.go(-1, s, strong, -1, "");
+    h.go(s, t, strong, 0, "not L");
+    h.go(s, s, weak, 1, "b == true", {emit(O)});
+    cases.push_back({"nothing is found absent while a test can still be decided", h, "T", true, false});
+  }
+  {
+    // S leaves on L: without a, the simulator finds L and O absent while S
+    // waits, reading its weak test at the value b began with (false); the
+    // body then flips b and the weak test emits O: a causality error.
+    Hand h;
+    const int a0 = h.star("A0");
+    h.go(-1, a0, strong, -1, "");
+    h.go(a0, a0, strong, -1, "a", {emit(L)});
+    const int s = h.star("S", {assign_b(b_toggle)}), t = h.star("T");
+    h.go(-1, s, strong, -1, "");
+    h.go(s, t, strong, 0, "L");
+    h.go(s, s, weak, 1, "b == true", {emit(O)});
+    cases.push_back({"what a waiting star's weak test may emit reads the old value", h, "T", true, true});
+  }
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    const auto doc = random_chart::build(k.chart.c);
+    zsim::Simulator sim;
+    String error;
+    ASSERT_TRUE(sim.load(*doc, ".", error)) << error;
+    const zver::Result v = zver::verify(*sim.compiled(), "", "p");
+    ASSERT_TRUE(v.error.empty()) << v.error;
+    EXPECT_FALSE(v.data_abstracted);
+    compare(sim, explore(sim), v);
+    int star = -1;
+    for (size_t i = 0; i < k.chart.c.stars.size(); ++i)
+      if (k.chart.c.stars[i].name == k.star) star = static_cast<int>(i);
+    const bool unreachable = std::count(v.unreachable_stars.begin(), v.unreachable_stars.end(),
+                                        zver::Element{0, star}) > 0;
+    EXPECT_EQ(!unreachable, k.reachable);
+    bool causality = false;
+    for (const zver::Finding &f : v.findings) causality |= f.kind == zver::Finding::causality;
+    EXPECT_EQ(causality, k.causality);
+  }
+}
+
+// Three levels: W runs R, whose star S (b := not b) runs Q. In the second
+// instant S's strong test reads b false, its body sets it true, and Q waits
+// on the local L that W's normal termination emits once R has terminated.
+// While Q waits, the simulator still counts S's strong transition to R's
+// final star as a way for R to end, at the value after S's actions: L stays
+// undecided, a causality error.
+TEST(VerifyDifferential, AStarWhoseRunReactsReadsItsStrongTestsAfterItsActions) {
+  using random_chart::Chart;
+  using random_chart::Star;
+  using random_chart::Transition;
+  auto transition = [](int from, int to, const char *condition) {
+    Transition t;
+    t.source = from;
+    t.target = to;
+    t.text = condition;
+    t.empty = t.text.empty();
+    return t;
+  };
+  auto star = [](const char *name, bool final = false) {
+    Star s;
+    s.name = name;
+    s.final = final;
+    return s;
+  };
+  Chart q;
+  q.module = "Q";
+  q.file = "q";
+  q.signals = {{"i", random_chart::input, false}, {"q", random_chart::output, false}};
+  q.formals = {0, 1};
+  q.stars = {star("X"), star("Y")};
+  q.transitions = {transition(-1, 0, ""), transition(0, 1, "not i")};
+  Chart r;
+  r.module = "R";
+  r.file = "r";
+  r.signals = {{"k", random_chart::input, false}, {"p", random_chart::output, false}};
+  r.formals = {0, 1};
+  r.variables = {"b"};
+  r.variable_is_bool = {true};
+  r.stars = {star("S"), star("F", true)};
+  r.stars[0].actions = {assign_b(b_toggle)};
+  r.stars[0].run = 0;
+  r.stars[0].binding = {0, 1};
+  r.runs = {q};
+  r.transitions = {transition(-1, 0, ""), transition(0, 1, "b == true")};
+  r.transitions[0].actions = {assign_b(b_true)};
+  Hand top;
+  const int w = top.star("W"), v = top.star("V");
+  top.c.stars[static_cast<size_t>(w)].run = 0;
+  top.c.stars[static_cast<size_t>(w)].binding = {2, 1};  // k: L, p: O
+  top.c.runs = {r};
+  top.go(-1, w, 1, -1, "");
+  top.go(w, v, zsem::normal_termination, -1, "", {emit(2)});
+  test_support::TempDir dir;
+  ASSERT_FALSE(random_chart::write(top.c, dir.path()).empty());
+  const auto doc = random_chart::build(top.c);
+  zsim::Simulator sim;
+  String error;
+  ASSERT_TRUE(sim.load(*doc, dir.path(), error)) << error;
+  ASSERT_EQ(sim.compiled()->instances.size(), 3u);
+  const zver::Result v_result = zver::verify(*sim.compiled(), "", "p");
+  ASSERT_TRUE(v_result.error.empty()) << v_result.error;
+  EXPECT_FALSE(v_result.data_abstracted);
+  compare(sim, explore(sim), v_result);
+  ASSERT_EQ(v_result.findings.size(), 1u);
+  EXPECT_EQ(v_result.findings[0].kind, zver::Finding::causality);
+  EXPECT_EQ(v_result.findings[0].trace.size(), 2u);
+}
+
+// A boolean variable is followed when one component alone reads and writes
+// it, in its transitions' or its stars' actions; one that two components
+// share is not: the report says the data is abstracted.
 TEST(VerifyDifferential, BooleanVariablesNotFollowedAreAbstracted) {
   random_chart::Options o = pure_options();
   o.bool_variables = 1;
@@ -191,22 +412,41 @@ TEST(VerifyDifferential, BooleanVariablesNotFollowedAreAbstracted) {
   assign_true.kind = random_chart::Stmt::assign;
   assign_true.target = 0;  // the variable
   assign_true.value.op = random_chart::Expr::tru;
+  enum Where { transition, star, other_component };
   struct Case {
     const char *what;
-    bool in_star;
+    Where where;
+    bool abstracted;
   };
-  for (const Case &k : {Case{"follows", false}, Case{"star action", true}}) {
+  for (const Case &k : {Case{"follows", transition, false}, Case{"star action", star, false},
+                        Case{"two components", other_component, true}}) {
     SCOPED_TRACE(k.what);
     random_chart::Chart c = base;
-    if (k.in_star) c.stars[0].actions.push_back(assign_true);
-    else c.transitions[0].actions.push_back(assign_true);
+    if (k.where == star) {
+      c.stars[0].actions.push_back(assign_true);
+    } else if (k.where == transition) {
+      c.transitions[0].actions.push_back(assign_true);
+    } else {
+      // A star of its own, entered by an initial transition assigning the
+      // variable: a second component.
+      random_chart::Star lone;
+      lone.name = "Lone";
+      c.stars.push_back(lone);
+      random_chart::Transition enter;
+      enter.target = static_cast<int>(c.stars.size()) - 1;
+      enter.empty = true;
+      enter.actions.push_back(assign_true);
+      c.transitions.push_back(enter);
+      c.transitions[0].actions.push_back(assign_true);
+    }
     const auto doc = random_chart::build(c);
     zsim::Simulator sim;
     String error;
     ASSERT_TRUE(sim.load(*doc, ".", error)) << error;
+    ASSERT_EQ(sim.compiled()->top().components.size(), k.where == other_component ? 2u : 1u);
     const zver::Result v = zver::verify(*sim.compiled(), "", "p");
     ASSERT_TRUE(v.error.empty()) << v.error;
-    EXPECT_EQ(v.data_abstracted, k.in_star);
+    EXPECT_EQ(v.data_abstracted, k.abstracted);
   }
 }
 
@@ -266,6 +506,7 @@ struct Runs_case {
   bool three_levels;
   unsigned seed;
   int with_runs;  // at least this many charts start a run (a run in a run)
+  bool star_bool_assigns = false;
 };
 
 // Charts whose stars hold runs of two run charts (their own locals and pres,
@@ -279,6 +520,7 @@ void compare_with_runs(const Runs_case &k) {
   o.run_valued = false;
   o.components = k.components;
   o.bool_variables = k.bool_variables;
+  o.star_bool_assigns = k.star_bool_assigns;
   o.run_star_percent = 50;
   std::mt19937 rng(k.seed);
   test_support::TempDir dir;  // each chart overwrites the previous one
@@ -327,6 +569,15 @@ TEST(VerifyDifferential, ChartsWithRunsMatchTheSimulator) {
       {"two levels", 3, 0, false, 24, 150},
       {"two levels, boolean variables", 2, 1, false, 25, 150},
       {"three levels", 3, 0, true, 26, 80},
+  };
+  for (const Runs_case &k : cases) compare_with_runs(k);
+}
+
+// Runs whose stars' actions assign their booleans: each run instance has
+// its own, false again at each start.
+TEST(VerifyDifferential, RunsWhoseStarActionsAssignBooleansMatchTheSimulator) {
+  const Runs_case cases[] = {
+      {"two levels, star actions assign booleans", 2, 1, false, 28, 150, true},
   };
   for (const Runs_case &k : cases) compare_with_runs(k);
 }

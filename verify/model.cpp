@@ -43,9 +43,13 @@ void Model::declare() {
   }
   bits_.resize(chart_.instances.size());
   for (size_t i = 0; i < chart_.instances.size(); ++i) {
-    bits_[i].var = track_variables(module(static_cast<int>(i)));
+    bits_[i].var = track_variables(module(static_cast<int>(i)), bits_[i].owner);
     for (int bit : bits_[i].var)
       if (bit < 0) has_data_ = true;
+    for (const zsem::Star &st : module(static_cast<int>(i)).stars) {
+      bits_[i].body_changes.push_back(!st.final && body_changes_tests(static_cast<int>(i), st));
+      if (bits_[i].body_changes.back()) settle_at_fixpoint_ = true;
+    }
   }
   // The chart going on and starting share its signals; below them, the
   // roles of every run.
@@ -171,13 +175,13 @@ void Model::make_roles(int parent, int inst, int host, bool starting) {
 }
 
 // A variable is followed exactly when it is a boolean that one component
-// alone reads and writes, only in its transitions' actions (so that every
-// test of an instant reads the value the instant began with), each time from
-// constants and followed variables. Marks them with 0, the others with -1.
-std::vector<int> Model::track_variables(const zsem::Module &mod) const {
+// alone reads and writes (in its transitions' actions and its stars'
+// actions), each time from constants and followed variables; `owner` gets
+// that component. Marks them with 0, the others with -1.
+std::vector<int> Model::track_variables(const zsem::Module &mod, std::vector<int> &owner) const {
   const size_t n = mod.variables.size();
   std::vector<int> followed(n, -1);
-  std::vector<int> owner(n, -2);  // -2: unused, -1: several components
+  owner.assign(n, -2);  // -2: unused, -1: several components
   for (size_t v = 0; v < n; ++v)
     if (mod.variables[v].is_bool) followed[v] = 0;
   auto use = [&](int v, int component) {
@@ -188,31 +192,66 @@ std::vector<int> Model::track_variables(const zsem::Module &mod) const {
     for (const zsem::Node &node : e.nodes)
       if (node.op == zsem::Op::Var) use(node.slot, component);
   };
+  auto actions = [&](const std::vector<zsem::Statement> &stmts, int component) {
+    for (const zsem::Statement &s : stmts) {
+      reads(s.value, component);
+      if (s.kind == zsem::Statement::assign) use(s.slot, component);
+    }
+  };
   for (const zsem::Transition &t : mod.transitions) {
     reads(t.condition.tree, t.component);
-    for (const zsem::Statement &s : t.actions) {
-      reads(s.value, t.component);
-      if (s.kind == zsem::Statement::assign) use(s.slot, t.component);
-    }
+    actions(t.actions, t.component);
   }
-  for (const zsem::Star &st : mod.stars)
-    for (const zsem::Statement &s : st.actions) {
-      reads(s.value, st.component);
-      if (s.kind == zsem::Statement::assign) followed[static_cast<size_t>(s.slot)] = -1;
-    }
+  for (const zsem::Star &st : mod.stars) actions(st.actions, st.component);
   for (size_t v = 0; v < n; ++v)
     if (owner[v] == -1) followed[v] = -1;
+  auto values_followed = [&](const std::vector<zsem::Statement> &stmts) {
+    bool changed = false;
+    for (const zsem::Statement &s : stmts) {
+      if (s.kind != zsem::Statement::assign || followed[static_cast<size_t>(s.slot)] < 0) continue;
+      if (boolean_tree(s.value, s.value.root, false, followed)) continue;
+      followed[static_cast<size_t>(s.slot)] = -1;
+      changed = true;
+    }
+    return changed;
+  };
   for (bool changed = true; changed;) {
     changed = false;
-    for (const zsem::Transition &t : mod.transitions)
-      for (const zsem::Statement &s : t.actions) {
-        if (s.kind != zsem::Statement::assign || followed[static_cast<size_t>(s.slot)] < 0) continue;
-        if (boolean_tree(s.value, s.value.root, false, followed)) continue;
-        followed[static_cast<size_t>(s.slot)] = -1;
-        changed = true;
-      }
+    for (const zsem::Transition &t : mod.transitions) changed |= values_followed(t.actions);
+    for (const zsem::Star &st : mod.stars) changed |= values_followed(st.actions);
   }
   return followed;
+}
+
+bool Model::body_changes_tests(int inst, const zsem::Star &st) const {
+  const zsem::Module &mod = module(inst);
+  const std::vector<int> &bits = bits_[at(inst)].var;
+  std::vector<char> assigned(bits.size(), 0);
+  bool any = false;
+  for (const zsem::Statement &s : st.actions)
+    if (s.kind == zsem::Statement::assign && bits[at(s.slot)] >= 0) assigned[at(s.slot)] = any = true;
+  if (!any) return false;
+  for (int t : st.outgoing)
+    for (const zsem::Node &node : mod.transitions[at(t)].condition.tree.nodes)
+      if (node.op == zsem::Op::Var && assigned[at(node.slot)]) return true;
+  return false;
+}
+
+std::vector<bdd> Model::perform(Role &r, const std::vector<zsem::Statement> &stmts, std::vector<bdd> values) {
+  const std::vector<int> &bits = bits_[at(r.inst)].var;
+  std::swap(r.var_now, values);
+  for (const zsem::Statement &s : stmts)
+    if (s.kind == zsem::Statement::assign && bits[at(s.slot)] >= 0)
+      r.var_now[at(s.slot)] = expr(r, s.value, s.value.root, false).t;
+  std::swap(r.var_now, values);
+  return values;
+}
+
+Model::Tri Model::condition_at(Role &r, int t, std::vector<bdd> &values) {
+  std::swap(r.var_now, values);
+  const Tri c = condition(r, t, false);
+  std::swap(r.var_now, values);
+  return c;
 }
 
 // Whether a tree is a boolean of constants, followed variables and (when
@@ -383,15 +422,21 @@ void Model::react() {
     pass(0, out_must, out_may);
     pass(top_start_, out_must, out_may);
     // Inputs and pres are known from the start; only outputs and locals move.
-    bool changed = false;
+    bool grew = false, shrank = false;
     for (size_t i = 0; i < n_inc; ++i) {
       if (!computed[i]) continue;
-      const bdd nm = m.Bdd_or(must_[i], out_must[i]), np = m.Bdd_and(may_[i], out_may[i]);
-      if (nm != must_[i] || np != may_[i]) changed = true;
+      const bdd nm = m.Bdd_or(must_[i], out_must[i]);
+      if (nm != must_[i]) grew = true;
       must_[i] = nm;
-      may_[i] = np;
     }
-    if (!changed) break;
+    if (!settle_at_fixpoint_ || !grew)
+      for (size_t i = 0; i < n_inc; ++i) {
+        if (!computed[i]) continue;
+        const bdd np = m.Bdd_and(may_[i], out_may[i]);
+        if (np != may_[i]) shrank = true;
+        may_[i] = np;
+      }
+    if (!grew && !shrank) break;
   }
   // Undecided signals, and signals surely emitted once found absent (a
   // behaviour that came alive again, as the simulator meets it), are
@@ -443,25 +488,43 @@ void Model::pass(int ri, std::vector<bdd> &out_must, std::vector<bdd> &out_may) 
   // `own` reads t's own condition, `cond` the others' (they differ for a
   // normal termination: alive while its run may still terminate, holding
   // for the others only once it has).
-  auto enable = [&](const std::vector<int> &all, const std::vector<Tri> &cond, int kinds,
-                    const std::vector<Tri> *own = nullptr) {
-    for (int t : all) {
+  struct Alive {
+    std::vector<bdd> surely, p;  // per transition of `all`, by position
+  };
+  auto alive = [&](const std::vector<int> &all, const std::vector<Tri> &cond, int kinds,
+                   const std::vector<Tri> *own) {
+    Alive a;
+    a.surely.assign(all.size(), m.Bdd_zero());
+    a.p.assign(all.size(), m.Bdd_zero());
+    for (size_t k = 0; k < all.size(); ++k) {
+      const int t = all[k];
       const zsem::Transition &tt = mod.transitions[at(t)];
       if (!((kinds >> tt.kind) & 1)) continue;
       bdd se = cond[at(t)].t, p = m.Bdd_not((own ? *own : cond)[at(t)].f);
-      for (int u : all) {
+      for (size_t j = 0; j < all.size(); ++j) {
+        const int u = all[j];
         const zsem::Transition &uu = mod.transitions[at(u)];
         if (!zsem::shadows(uu.rank, tt.rank)) break;
         if (uu.kind != tt.kind) {
           se = m.Bdd_and(se, cond[at(u)].f);
           p = m.Bdd_and(p, m.Bdd_not(cond[at(u)].t));
         } else {
-          p = m.Bdd_and(p, m.Bdd_not(r.surely[at(u)]));
+          p = m.Bdd_and(p, m.Bdd_not(a.surely[j]));
         }
       }
-      r.surely[at(t)] = se;
-      r.def[at(t)] = r.en_t[at(t)] = se;
-      r.pos[at(t)] = r.raw[at(t)] = p;
+      a.surely[k] = se;
+      a.p[k] = p;
+    }
+    return a;
+  };
+  auto enable = [&](const std::vector<int> &all, const std::vector<Tri> &cond, int kinds,
+                    const std::vector<Tri> *own = nullptr) {
+    const Alive a = alive(all, cond, kinds, own);
+    for (size_t k = 0; k < all.size(); ++k) {
+      const size_t t = at(all[k]);
+      if (!((kinds >> mod.transitions[t].kind) & 1)) continue;
+      r.surely[t] = r.def[t] = r.en_t[t] = a.surely[k];
+      r.pos[t] = r.raw[t] = a.p[k];
     }
   };
   // Surely taken, as the simulator tests a group (one kind, by rank): a
@@ -606,15 +669,31 @@ void Model::pass(int ri, std::vector<bdd> &out_must, std::vector<bdd> &out_may) 
   // termination as not holding until its run has terminated.
   std::vector<Tri> late = cond, now = cond;
   const std::vector<Tri> plain = cond;
+  // A star's body may assign variables that its later tests read: the
+  // simulator tests the weak and normal termination transitions (and reads
+  // the star's other transitions that shadow them) at the values after the
+  // body's actions (`plain_late`, in `late` and `now`); until the body has
+  // reacted, it reads them at the values the instant began with to tell
+  // what they may still do (`late_s`, `now_s`).
+  std::vector<Tri> plain_late = cond, late_s, now_s;
+  const std::vector<char> &changes = bits_[at(r.inst)].body_changes;
+  for (size_t s = 0; s < ns; ++s) {
+    if (!changes[s]) continue;
+    const zsem::Star &st = mod.stars[s];
+    if (late_s.empty()) late_s = now_s = plain;
+    std::vector<bdd> after = perform(r, st.actions, r.var_now);
+    for (int t : st.outgoing) late[at(t)] = now[at(t)] = plain_late[at(t)] = condition_at(r, t, after);
+  }
   for (size_t t = 0; t < nt; ++t) {
     const zsem::Transition &tr = mod.transitions[t];
     if (tr.kind != zsem::normal_termination || tr.source < 0) continue;
     if (r.going_on[at(tr.source)] < 0) {
       cond[t] = late[t] = now[t] = {m.Bdd_zero(), m.Bdd_one()};
+      if (changes[at(tr.source)]) late_s[t] = now_s[t] = cond[t];
       continue;
     }
     const bdd pre = term_pre(tr.source);
-    cond[t] = {m.Bdd_and(pre, late[t].t), m.Bdd_or(m.Bdd_not(pre), late[t].f)};
+    cond[t] = {m.Bdd_and(pre, plain[t].t), m.Bdd_or(m.Bdd_not(pre), plain[t].f)};
   }
   const int early_kinds = (1 << zsem::strong) | (1 << zsem::suspension);
   const int late_kinds = (1 << zsem::weak) | (1 << zsem::normal_termination);
@@ -660,24 +739,57 @@ void Model::pass(int ri, std::vector<bdd> &out_must, std::vector<bdd> &out_may) 
         pass(r.going_on[at(s)], out_must, out_may);
         const Role &done = roles_[at(r.going_on[at(s)])];
         r.after_body[at(s)] = m.Bdd_and(r.after_body[at(s)], done.done);
+        auto by_run = [&](const Tri &c, Tri &l, Tri &n) {
+          l = {m.Bdd_and(done.term_def, c.t), m.Bdd_or(m.Bdd_not(done.can_end), c.f)};
+          n = {l.t, m.Bdd_or(m.Bdd_not(done.term_def), c.f)};
+        };
         for (int t : st.normal_termination) {
-          late[at(t)] = {m.Bdd_and(done.term_def, plain[at(t)].t),
-                         m.Bdd_or(m.Bdd_not(done.can_end), plain[at(t)].f)};
-          now[at(t)] = {late[at(t)].t, m.Bdd_or(m.Bdd_not(done.term_def), plain[at(t)].f)};
+          by_run(plain_late[at(t)], late[at(t)], now[at(t)]);
+          if (changes[at(s)]) by_run(plain[at(t)], late_s[at(t)], now_s[at(t)]);
         }
       }
       enable(st.outgoing, now, late_kinds, &late);
+      // Before the body has reacted (body_def), what the later tests may
+      // do reads the values the instant began with.
+      const bdd reacted = r.body_def[at(s)];
+      Alive before;
+      if (changes[at(s)]) {
+        before = alive(st.outgoing, now_s, late_kinds, &late_s);
+        for (size_t k = 0; k < st.outgoing.size(); ++k) {
+          const size_t t = at(st.outgoing[k]);
+          if (!((late_kinds >> mod.transitions[t].kind) & 1)) continue;
+          r.pos[t] = m.Bdd_ite(reacted, r.pos[t], before.p[k]);
+          r.raw[t] = m.Bdd_ite(reacted, r.raw[t], before.p[k]);
+        }
+      }
       // Whether a normal termination may still end the component reads its
       // condition alone, as if its star's run had terminated.
-      for (int t : st.normal_termination) {
+      for (size_t k = 0; k < st.outgoing.size(); ++k) {
+        const int t = st.outgoing[k];
         const zsem::Transition &tt = mod.transitions[at(t)];
-        bdd p = m.Bdd_not(plain[at(t)].f);
-        for (int u : st.outgoing) {
+        if (tt.kind != zsem::normal_termination) continue;
+        bdd p = m.Bdd_not(plain_late[at(t)].f);
+        bdd p_s = changes[at(s)] ? m.Bdd_not(plain[at(t)].f) : m.Bdd_zero();
+        for (size_t j = 0; j < st.outgoing.size(); ++j) {
+          const int u = st.outgoing[j];
           const zsem::Transition &uu = mod.transitions[at(u)];
           if (!zsem::shadows(uu.rank, tt.rank)) break;
           p = m.Bdd_and(p, m.Bdd_not(uu.kind != tt.kind ? now[at(u)].t : r.surely[at(u)]));
+          if (changes[at(s)])
+            p_s = m.Bdd_and(p_s, m.Bdd_not(uu.kind != tt.kind ? now_s[at(u)].t : before.surely[j]));
         }
-        r.raw[at(t)] = p;
+        r.raw[at(t)] = changes[at(s)] ? m.Bdd_ite(reacted, p, p_s) : p;
+      }
+      // While its run reacts, the body has reacted but the strong
+      // transitions still count for whether the component may end, read
+      // at the values after the body's actions.
+      if (changes[at(s)] && r.going_on[at(s)] >= 0 && r.parent >= 0) {
+        const Alive during = alive(st.outgoing, now, 1 << zsem::strong, nullptr);
+        const bdd mid = m.Bdd_and(reacted, m.Bdd_not(r.after_body[at(s)]));
+        for (size_t k = 0; k < st.outgoing.size(); ++k) {
+          const size_t t = at(st.outgoing[k]);
+          if (mod.transitions[t].kind == zsem::strong) r.raw[t] = m.Bdd_ite(mid, during.p[k], r.raw[t]);
+        }
       }
       r.weak_none[at(s)] = group_def(st.weak, st.outgoing, zsem::weak, late);
       r.nt_none[at(s)] = group_def(st.normal_termination, st.outgoing, zsem::normal_termination, late);
@@ -906,36 +1018,61 @@ void Model::finish() {
     }
     partitions_.push_back(m.Bdd_xnor(m.Bdd_var_by_id(pre_bit_[g] + 1), next));
   }
-  // A followed variable: the value the transition its component takes
-  // assigns last (its actions in order, each seeing the ones before), or
-  // the value it had (false when its run starts).
+  // A followed variable: its value at the end of the instant, as its
+  // component leaves it (the value it had, false when its run starts).
+  // From a star S: the strong and suspension tests read the values the
+  // instant began with; when the body reacts, S's actions assign, and the
+  // weak and normal termination transitions start from there; a transition
+  // taken performs its actions, then entering its target the target's.
   for (size_t i = 0; i < n_inst; ++i) {
     const zsem::Module &mod = module(static_cast<int>(i));
-    const std::vector<int> &bits = bits_[i].var;
+    const std::vector<int> &bits = bits_[i].var, &owner = bits_[i].owner;
     std::vector<bdd> next(bits.size(), m.Bdd_zero());
     for (Role &r : roles_) {
       if (r.inst != static_cast<int>(i)) continue;
       const std::vector<bdd> start = r.var_now;
-      std::vector<bdd> assigned(bits.size(), m.Bdd_zero()), value(bits.size(), m.Bdd_zero());
-      for (size_t t = 0; t < mod.transitions.size(); ++t) {
-        r.var_now = start;
-        std::vector<char> writes(bits.size(), 0);
-        for (const zsem::Statement &s : mod.transitions[t].actions) {
-          const size_t v = at(s.slot);
-          if (s.kind != zsem::Statement::assign || bits[v] < 0) continue;
-          r.var_now[v] = expr(r, s.value, s.value.root, false).t;
-          writes[v] = 1;
+      std::vector<bdd> value(bits.size(), m.Bdd_zero());
+      // Where `when` holds, component ci leaves `values`.
+      auto leaves = [&](int ci, const bdd &when, const std::vector<bdd> &values) {
+        for (size_t v = 0; v < bits.size(); ++v)
+          if (bits[v] >= 0 && owner[v] == ci) value[v] = m.Bdd_or(value[v], m.Bdd_and(when, values[v]));
+      };
+      auto take = [&](int ci, int t, const std::vector<bdd> &from) {
+        const zsem::Transition &tr = mod.transitions[at(t)];
+        std::vector<bdd> after = perform(r, tr.actions, from);
+        if (tr.target >= 0 && tr.kind != zsem::suspension) after = perform(r, mod.stars[at(tr.target)].actions, after);
+        leaves(ci, r.def[at(t)], after);
+      };
+      for (size_t ci = 0; ci < mod.components.size(); ++ci) {
+        const zsem::Component &comp = mod.components[ci];
+        const int c = static_cast<int>(ci);
+        if (r.starting) {
+          for (int t : comp.initial) take(c, t, start);
+          continue;
         }
-        for (size_t v = 0; v < bits.size(); ++v) {
-          if (!writes[v]) continue;
-          assigned[v] = m.Bdd_or(assigned[v], r.def[t]);
-          value[v] = m.Bdd_or(value[v], m.Bdd_and(r.def[t], r.var_now[v]));
+        leaves(c, code_is(r.inst, c, -1), start);
+        for (int s : comp.stars) {
+          const zsem::Star &st = mod.stars[at(s)];
+          const bdd here = code_is(r.inst, c, s);
+          if (st.final) {
+            leaves(c, here, start);
+            continue;
+          }
+          const std::vector<bdd> body = perform(r, st.actions, start);
+          bdd moved = m.Bdd_zero();
+          for (int t : st.outgoing) {
+            const int kind = mod.transitions[at(t)].kind;
+            take(c, t, kind == zsem::strong || kind == zsem::suspension ? start : body);
+            moved = m.Bdd_or(moved, r.def[at(t)]);
+          }
+          const bdd stays = m.Bdd_and(here, m.Bdd_not(moved));
+          leaves(c, m.Bdd_and(stays, r.body_def[at(s)]), body);
+          leaves(c, m.Bdd_and(stays, m.Bdd_not(r.body_def[at(s)])), start);
         }
       }
-      r.var_now = start;
       for (size_t v = 0; v < bits.size(); ++v) {
         if (bits[v] < 0) continue;
-        const bdd mine = m.Bdd_or(value[v], m.Bdd_and(m.Bdd_not(assigned[v]), start[v]));
+        const bdd mine = owner[v] >= 0 ? value[v] : start[v];
         next[v] = m.Bdd_or(next[v], m.Bdd_and(r.end, mine));
       }
     }

@@ -9,8 +9,9 @@
 // transition without target), per pre the presence of the signal it follows
 // in the previous instant, and its followed boolean variables. A run whose
 // star is not current has every bit at 0. Each state bit has a next-state
-// twin just below it. A boolean variable that only its component's
-// transitions assign, from constants and such variables, is a state bit.
+// twin just below it. A boolean variable that one component alone reads and
+// writes (its transitions' actions and its stars' actions), from constants
+// and such variables, is a state bit.
 // Inputs are free in each instant. Other data is abstracted: a value test
 // that reads it is a free choice of each instant (an "oracle" variable),
 // other assignments are not followed, valued signals count by their presence
@@ -98,6 +99,8 @@ class Model {
   struct Bits {
     std::vector<std::vector<int>> comp;  // per component
     std::vector<int> var;                // per module variable, -1 when not followed
+    std::vector<int> owner;              // per module variable: the component using it
+    std::vector<char> body_changes;      // per star: body_changes_tests
     bdd alive_now;                       // the instance runs (before the instant)
   };
   // One role of an instance in an instant (see above) and what the last
@@ -139,7 +142,15 @@ class Model {
   void pass(int role, std::vector<bdd> &out_must, std::vector<bdd> &out_may);
   bdd incarnation_present(int inc) const;
   void finish();
-  std::vector<int> track_variables(const zsem::Module &mod) const;
+  std::vector<int> track_variables(const zsem::Module &mod, std::vector<int> &owner) const;
+  // The followed variables after `stmts` from `values` (their assignments in
+  // order, each seeing the ones before).
+  std::vector<bdd> perform(Role &r, const std::vector<zsem::Statement> &stmts, std::vector<bdd> values);
+  // Transition t's condition read with the variables at `values`.
+  Tri condition_at(Role &r, int t, std::vector<bdd> &values);
+  // Whether a star's actions assign a followed variable that a condition of
+  // its outgoing transitions reads.
+  bool body_changes_tests(int inst, const zsem::Star &st) const;
   bool boolean_tree(const zsem::Expr &e, int node, bool signals, const std::vector<int> &followed) const;
   bdd code(int instance, int component, int value, bool next) const;
   int code_of(const zsem::Module &mod, int component, int star) const;
@@ -151,6 +162,11 @@ class Model {
   const zsem::Compiled_chart &chart_;
   std::unique_ptr<bddpp_manager> m_;
   bool has_data_ = false;
+  // Signals are found absent only once nothing more can be decided present
+  // (the simulator's settling), not pass by pass: needed when a star's body
+  // changes what its later tests read, so that what they may emit is not
+  // monotone.
+  bool settle_at_fixpoint_ = false;
   int first_ = -1;
   std::vector<Bits> bits_;      // per instance
   std::vector<int> pre_bit_;    // per global signal, -1 when not a pre
