@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <list>
 #include <utility>
 #include <vector>
 
@@ -157,6 +158,29 @@ TEST(CompiledChart, ErrorsAreLocated) {
   EXPECT_EQ(r.errors[1].ident, 1);
   EXPECT_EQ(r.errors[1].message,
             "transition 1 (W -> W): cannot evaluate action \"emit Z\": unknown signal \"Z\"");
+}
+
+// One run chart reached through two spellings of its folder is one module.
+TEST(CompiledChart, ARunChartReachedTwoWaysIsCompiledOnce) {
+  test_support::TempDir dir;
+  Chart_builder sub;
+  sub.input("I");
+  int s0 = sub.star("S0");
+  sub.transition(-1, s0, 1, "");
+  ASSERT_TRUE(sub.build()->put_znt(dir.file("sub.znt"), "Sub"));
+  Chart_builder b;
+  b.input("I");
+  const int plain = b.run("Sub", "sub");
+  b.runs.emplace_back("./.", "sub", "Sub", std::list<znt_declaration_variables>(),
+                      std::list<znt_declaration_variables>(), std::list<znt_declaration_variables>());
+  const int spelled = static_cast<int>(b.runs.size()) - 1;
+  int w1 = b.star_with_run("W1", plain), w2 = b.star_with_run("W2", spelled);
+  b.transition(-1, w1, 1, "");
+  b.transition(w1, w2, 1, "I");
+  zsem::Compile_result r = zsem::compile(*b.build(), dir.path());
+  ASSERT_TRUE(r.chart) << r.errors.front().message;
+  EXPECT_EQ(r.chart->modules.size(), 2u);
+  EXPECT_EQ(r.chart->top().runs[plain].module, r.chart->top().runs[spelled].module);
 }
 
 // A run chart that runs itself, directly or through another, is refused

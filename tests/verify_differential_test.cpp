@@ -281,34 +281,28 @@ TEST(VerifyDifferential, StarActionsChangeWhatTheLaterTestsRead) {
     h.go(s, u, strong, 1, "b == true", {emit(O)});
     cases.push_back({"the strong test reads the value the instant began with", h, "U", true, false});
   }
-  {
-    // A0 emits L on a. S flips b and leaves on "not L"; its weak test on b
-    // emits O. With a, L is emitted before anything is found absent: the
-    // body flips b to true and O is emitted without error.
+  // A0 emits L on a. S flips b and leaves for T on `leave`, a test of L;
+  // its weak test on b emits O.
+  auto waiting_on_l = [&](const char *leave) {
     Hand h;
     const int a0 = h.star("A0");
     h.go(-1, a0, strong, -1, "");
     h.go(a0, a0, strong, -1, "a", {emit(L)});
     const int s = h.star("S", {assign_b(b_toggle)}), t = h.star("T");
     h.go(-1, s, strong, -1, "");
-    h.go(s, t, strong, 0, "not L");
+    h.go(s, t, strong, 0, leave);
     h.go(s, s, weak, 1, "b == true", {emit(O)});
-    cases.push_back({"nothing is found absent while a test can still be decided", h, "T", true, false});
-  }
-  {
-    // S leaves on L: without a, the simulator finds L and O absent while S
-    // waits, reading its weak test at the value b began with (false); the
-    // body then flips b and the weak test emits O: a causality error.
-    Hand h;
-    const int a0 = h.star("A0");
-    h.go(-1, a0, strong, -1, "");
-    h.go(a0, a0, strong, -1, "a", {emit(L)});
-    const int s = h.star("S", {assign_b(b_toggle)}), t = h.star("T");
-    h.go(-1, s, strong, -1, "");
-    h.go(s, t, strong, 0, "L");
-    h.go(s, s, weak, 1, "b == true", {emit(O)});
-    cases.push_back({"what a waiting star's weak test may emit reads the old value", h, "T", true, true});
-  }
+    return h;
+  };
+  // On "not L": with a, L is emitted before anything is found absent: the
+  // body flips b to true and O is emitted without error.
+  cases.push_back({"nothing is found absent while a test can still be decided", waiting_on_l("not L"), "T",
+                   true, false});
+  // On L: without a, the simulator finds L and O absent while S waits,
+  // reading its weak test at the value b began with (false); the body then
+  // flips b and the weak test emits O: a causality error.
+  cases.push_back({"what a waiting star's weak test may emit reads the old value", waiting_on_l("L"), "T", true,
+                   true});
   for (const Case &k : cases) {
     SCOPED_TRACE(k.what);
     const auto doc = random_chart::build(k.chart.c);

@@ -1027,6 +1027,10 @@ void Model::finish() {
   for (size_t i = 0; i < n_inst; ++i) {
     const zsem::Module &mod = module(static_cast<int>(i));
     const std::vector<int> &bits = bits_[i].var, &owner = bits_[i].owner;
+    // Only the components that own a followed variable change one.
+    std::vector<char> owns(mod.components.size(), 0);
+    for (size_t v = 0; v < bits.size(); ++v)
+      if (bits[v] >= 0 && owner[v] >= 0) owns[at(owner[v])] = 1;
     std::vector<bdd> next(bits.size(), m.Bdd_zero());
     for (Role &r : roles_) {
       if (r.inst != static_cast<int>(i)) continue;
@@ -1044,6 +1048,7 @@ void Model::finish() {
         leaves(ci, r.def[at(t)], after);
       };
       for (size_t ci = 0; ci < mod.components.size(); ++ci) {
+        if (!owns[ci]) continue;
         const zsem::Component &comp = mod.components[ci];
         const int c = static_cast<int>(ci);
         if (r.starting) {
